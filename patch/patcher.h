@@ -1,0 +1,19 @@
+#ifndef QUILLBAX_PATCH_PATCHER_H_
+#define QUILLBAX_PATCH_PATCHER_H_
+
+#include "patch/game_path.h"
+#include "patch/outcome.h"
+#include "platform/target_file.h"
+
+namespace quillbax {
+
+// Writes the payload at every offset of the patch table into the file at `path`, after checking
+// that the file is long enough and is a Windows executable; nothing is written unless both
+// checks pass. Of the file, only the two check bytes are read and only the 81 patched bytes are
+// written. The file is closed again before this returns, and on kPatched its bytes are on disk.
+// Returns kNotOpenable, kUnsupportedTarget, kWriteFailed or kPatched.
+Outcome ApplyPatch(TargetFile& file, const GamePath& path);
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_PATCH_PATCHER_H_

@@ -1,0 +1,21 @@
+#ifndef QUILLBAX_PATCH_RUN_H_
+#define QUILLBAX_PATCH_RUN_H_
+
+#include "patch/outcome.h"
+#include "platform/dialog.h"
+#include "platform/registry.h"
+#include "platform/target_file.h"
+
+namespace quillbax {
+
+// Finds the game through its registration and patches its program file.
+Outcome PatchGame(Registry& registry, TargetFile& file);
+
+// The whole run: patch, then tell the user the outcome in one dialog. `registry` is left with
+// the registration key open; whoever owns it closes it, after this has returned.
+// Returns the process exit status, which is 0 for every outcome.
+int Run(Registry& registry, TargetFile& file, Dialog& dialog);
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_PATCH_RUN_H_

@@ -1,0 +1,14 @@
+#include <windows.h>
+
+#include "patch/run.h"
+#include "platform/dialog-win32.h"
+#include "platform/registry-win32.h"
+#include "platform/target_file-win32.h"
+
+// The command line and the show state are not used: the program takes no input.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  quillbax::Win32Registry registry;  // outlives the dialog: the key closes after it
+  quillbax::Win32TargetFile file;
+  quillbax::Win32MessageBox dialog;
+  return quillbax::Run(registry, file, dialog);
+}

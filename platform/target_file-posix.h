@@ -1,0 +1,32 @@
+#ifndef QUILLBAX_PLATFORM_TARGET_FILE_POSIX_H_
+#define QUILLBAX_PLATFORM_TARGET_FILE_POSIX_H_
+
+#include "platform/target_file.h"
+#include "platform/unique_handle.h"
+
+namespace quillbax {
+
+struct FdTraits {
+  using Handle = int;
+  static Handle Invalid() { return -1; }
+  static bool Close(Handle fd);
+};
+using UniqueFd = UniqueHandle<FdTraits>;
+
+// The game path is taken as a host path in UTF-16; it is opened as UTF-8.
+class PosixTargetFile final : public TargetFile {
+ public:
+  bool Open(const GamePath& path) override;
+  std::optional<std::uint64_t> RegularFileSize() override;
+  bool ReadAt(std::uint64_t offset, std::span<std::byte> bytes) override;
+  bool WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) override;
+  bool Commit() override;
+  void Close() override;
+
+ private:
+  UniqueFd fd_;
+};
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_PLATFORM_TARGET_FILE_POSIX_H_
