@@ -1,0 +1,147 @@
+#include "patch/patcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "patch/patch_table.h"
+#include "test/case_name.h"
+#include "test/fakes.h"
+
+namespace quillbax {
+namespace {
+
+// A stand-in for the game's program file: "MZ", then a filler that differs at every byte.
+std::vector<std::byte> ProgramFile(std::uint64_t size) {
+  std::vector<std::byte> bytes(size);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::byte>(i * 7 + 3);
+  if (size >= 2) bytes[0] = std::byte{'M'}, bytes[1] = std::byte{'Z'};
+  return bytes;
+}
+
+GamePath Path(std::u16string_view text) {
+  GamePath path;
+  path.Assign(text);
+  return path;
+}
+
+TEST(ApplyPatchTest, WritesThePayloadAtEachOffsetInOrderAndNothingElse) {
+  FakeTargetFile file;
+  file.contents = ProgramFile(kMinTargetSize + 100);
+  const std::vector<std::byte> before = file.contents;
+
+  ASSERT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kPatched);
+
+  std::vector<std::pair<std::uint64_t, std::size_t>> expected_writes;
+  for (const std::uint32_t offset : {1206509, 1206533, 1206557, 1206581, 1206605, 1206629,
+                                     1206653, 1206677, 1206701}) {
+    expected_writes.emplace_back(offset, 9);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file.contents[offset]), 9), ":/QUILL/M");
+  }
+  EXPECT_EQ(file.writes, expected_writes);
+  EXPECT_EQ(file.bytes_read, 2u) << "only the two check bytes are read";
+  EXPECT_EQ(file.contents.size(), before.size());
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != file.contents[i];
+  EXPECT_EQ(changed, 81u);
+  EXPECT_EQ(file.commits, 1);
+  EXPECT_FALSE(file.open);
+}
+
+TEST(ApplyPatchTest, TargetOfExactlyTheNeededLengthIsPatchedWithoutGrowing) {
+  FakeTargetFile file;
+  file.contents = ProgramFile(kMinTargetSize);
+  EXPECT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kPatched);
+  EXPECT_EQ(file.contents.size(), kMinTargetSize);
+}
+
+TEST(ApplyPatchTest, OpensThePathAsGiven) {
+  FakeTargetFile file;
+  file.contents = ProgramFile(kMinTargetSize);
+  ApplyPatch(file, Path(u"\"%ProgramFiles%\\q.exe\""));
+  EXPECT_EQ(file.opened_path, u"\"%ProgramFiles%\\q.exe\"");
+}
+
+struct RefusedTargetCase {
+  const char* name;
+  std::u16string path;
+  bool exists;
+  bool regular;
+  std::vector<std::byte> contents;
+  Outcome outcome;
+};
+
+std::vector<std::byte> WithStart(std::vector<std::byte> bytes, char a, char b) {
+  bytes[0] = std::byte(a), bytes[1] = std::byte(b);
+  return bytes;
+}
+
+const RefusedTargetCase kRefusedTargets[] = {
+    {"EmptyPath", u"", true, true, ProgramFile(kMinTargetSize), Outcome::kNotOpenable},
+    {"Missing", u"C:\\q.exe", false, true, {}, Outcome::kNotOpenable},
+    {"NotARegularFile", u"C:\\q.exe", true, false, ProgramFile(kMinTargetSize),
+     Outcome::kUnsupportedTarget},
+    {"OneByteShort", u"C:\\q.exe", true, true, ProgramFile(kMinTargetSize - 1),
+     Outcome::kUnsupportedTarget},
+    {"EmptyFile", u"C:\\q.exe", true, true, {}, Outcome::kUnsupportedTarget},
+    {"NotAnExecutable", u"C:\\q.exe", true, true, WithStart(ProgramFile(kMinTargetSize), 'P', 'K'),
+     Outcome::kUnsupportedTarget},
+    {"ByteSwappedMagic", u"C:\\q.exe", true, true,
+     WithStart(ProgramFile(kMinTargetSize), 'Z', 'M'), Outcome::kUnsupportedTarget},
+};
+
+class RefusedTargetTest : public testing::TestWithParam<RefusedTargetCase> {};
+
+TEST_P(RefusedTargetTest, NothingIsWrittenAndTheFileIsClosed) {
+  const RefusedTargetCase& c = GetParam();
+  FakeTargetFile file;
+  file.exists = c.exists;
+  file.regular = c.regular;
+  file.contents = c.contents;
+
+  EXPECT_EQ(ApplyPatch(file, Path(c.path)), c.outcome);
+  EXPECT_TRUE(file.writes.empty());
+  EXPECT_EQ(file.contents, c.contents);
+  EXPECT_FALSE(file.open);
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplyPatch, RefusedTargetTest, testing::ValuesIn(kRefusedTargets),
+                         CaseName());
+
+TEST(ApplyPatchTest, EmptyPathIsNeverHandedToTheSystem) {
+  FakeTargetFile file;
+  EXPECT_EQ(ApplyPatch(file, Path(u"")), Outcome::kNotOpenable);
+  EXPECT_EQ(file.opens, 0);
+}
+
+TEST(ApplyPatchTest, UnreadableCheckBytesWriteNothing) {
+  FakeTargetFile file;
+  file.contents = ProgramFile(kMinTargetSize);
+  file.read_fails = true;
+  EXPECT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kUnsupportedTarget);
+  EXPECT_TRUE(file.writes.empty());
+}
+
+TEST(ApplyPatchTest, AnyFailedWriteOrCommitIsReported) {
+  struct Fault {
+    const char* name;
+    std::optional<int> failing_write;
+    bool commit_fails;
+    std::size_t writes_tried;
+  };
+  for (const Fault& fault : {Fault{"FirstWrite", 0, false, 1}, Fault{"MiddleWrite", 4, false, 5},
+                             Fault{"LastWrite", 8, false, 9}, Fault{"Commit", {}, true, 9}}) {
+    SCOPED_TRACE(fault.name);
+    FakeTargetFile file;
+    file.contents = ProgramFile(kMinTargetSize);
+    file.failing_write = fault.failing_write;
+    file.commit_fails = fault.commit_fails;
+
+    EXPECT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kWriteFailed);
+    EXPECT_EQ(file.writes.size(), fault.writes_tried) << "no write after the first failure";
+    EXPECT_FALSE(file.open);
+  }
+}
+
+}  // namespace
+}  // namespace quillbax
