@@ -1,0 +1,133 @@
+#include "test/dialog_probe-win32.h"
+
+#include <array>
+
+namespace quillbax {
+namespace {
+
+constexpr int kMessageTextId = 0xFFFF;  // the static control that holds a message box's text
+constexpr int kMessageIconId = 0x0440;  // and the one that holds its icon
+
+struct Search {
+  DWORD process_id;
+  HWND found;
+};
+
+BOOL CALLBACK FindDialogOf(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<Search*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  std::array<wchar_t, 16> cls{};
+  GetClassNameW(window, cls.data(), static_cast<int>(cls.size()));
+  if (owner == search->process_id && IsWindowVisible(window) &&
+      std::wstring(cls.data()) == L"#32770") {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// WM_GETTEXT works across processes, as on Windows; GetWindowTextW would not read a control.
+std::wstring TextOf(HWND window) {
+  std::array<wchar_t, 2048> text{};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 5000, &ignored);
+  return text.data();
+}
+
+BOOL CALLBACK CollectButton(HWND child, LPARAM param) {
+  std::array<wchar_t, 16> cls{};
+  GetClassNameW(child, cls.data(), static_cast<int>(cls.size()));
+  if (_wcsicmp(cls.data(), L"Button") == 0 && IsWindowVisible(child)) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
+  }
+  return TRUE;
+}
+
+std::vector<HWND> ButtonsOf(HWND dialog) {
+  std::vector<HWND> buttons;
+  EnumChildWindows(dialog, CollectButton, reinterpret_cast<LPARAM>(&buttons));
+  return buttons;
+}
+
+void PressKey(HWND dialog, WORD key) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  HWND target = dialog;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndFocus) {
+    target = info.hwndFocus;
+  }
+  PostMessageW(target, WM_KEYDOWN, key, 1);
+  PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+}
+
+void Answer(HWND dialog, Dismissal how) {
+  switch (how) {
+    case Dismissal::kEnter:
+      PressKey(dialog, VK_RETURN);
+      break;
+    case Dismissal::kEscape:
+      PressKey(dialog, VK_ESCAPE);
+      break;
+    case Dismissal::kCloseBox:
+      PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case Dismissal::kClick:
+      for (HWND button : ButtonsOf(dialog)) PostMessageW(button, BM_CLICK, 0, 0);
+      break;
+  }
+}
+
+}  // namespace
+
+ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& arguments,
+                        Dismissal how, const std::function<void()>& on_shown, DWORD timeout_ms) {
+  ProgramRun run;
+  std::wstring command_line = L"\"" + program + L"\"";
+  if (!arguments.empty()) command_line += L" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return run;
+  }
+  run.started = true;
+  CloseHandle(process.hThread);
+
+  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
+  HWND answered = nullptr;
+  while (GetTickCount64() < deadline) {
+    if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) {
+      run.finished = true;
+      break;
+    }
+    Search search{process.dwProcessId, nullptr};
+    EnumWindows(FindDialogOf, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) continue;
+    if (search.found == answered) {
+      Answer(search.found, how);  // not gone yet: the answer may have come too early
+      Sleep(100);
+      continue;
+    }
+    // A box is found as soon as it is visible, which can be before its controls are filled in.
+    if (TextOf(search.found).empty() || !GetDlgItem(search.found, kMessageTextId)) continue;
+    Sleep(50);
+    SeenDialog seen;
+    seen.title = TextOf(search.found);
+    seen.text = TextOf(GetDlgItem(search.found, kMessageTextId));
+    for (HWND button : ButtonsOf(search.found)) seen.buttons.push_back(TextOf(button));
+    seen.has_icon = GetDlgItem(search.found, kMessageIconId) != nullptr;
+    run.dialogs.push_back(seen);
+    if (on_shown) on_shown();
+    answered = search.found;
+    Answer(search.found, how);
+  }
+  if (!run.finished) TerminateProcess(process.hProcess, 99);
+  GetExitCodeProcess(process.hProcess, &run.exit_code);
+  CloseHandle(process.hProcess);
+  return run;
+}
+
+}  // namespace quillbax

@@ -1,0 +1,42 @@
+#ifndef QUILLBAX_TEST_DIALOG_PROBE_WIN32_H_
+#define QUILLBAX_TEST_DIALOG_PROBE_WIN32_H_
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quillbax {
+
+// How the user answers a message box.
+enum class Dismissal {
+  kEnter,     // the Enter key, at the focused control
+  kEscape,    // the Esc key, at the focused control
+  kCloseBox,  // the caption's close box (SC_CLOSE)
+  kClick,     // a click on the button
+};
+
+struct SeenDialog {
+  std::wstring title;
+  std::wstring text;
+  std::vector<std::wstring> buttons;  // captions, in z-order
+  bool has_icon = false;
+};
+
+struct ProgramRun {
+  bool started = false;
+  bool finished = false;        // within the time allowed
+  DWORD exit_code = ~DWORD{0};  // the whole code, not just its low byte
+  std::vector<SeenDialog> dialogs;
+};
+
+// Starts `program` with `arguments`, answers every message box it shows in `how`, and waits for
+// it to end. `on_shown` runs after a box was read and before it is answered.
+ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& arguments,
+                        Dismissal how, const std::function<void()>& on_shown = {},
+                        DWORD timeout_ms = 30000);
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_TEST_DIALOG_PROBE_WIN32_H_
