@@ -1,0 +1,52 @@
+#ifndef QUILLBAX_TEST_REGISTRATION_WIN32_H_
+#define QUILLBAX_TEST_REGISTRATION_WIN32_H_
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "patch/game_location.h"
+
+namespace quillbax {
+
+// The game's App Paths registration, written through the real registry API.
+class TestRegistration {
+ public:
+  // Removes the registration under both HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER.
+  static void Remove() {
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) RegDeleteTreeW(root, KeyPath().c_str());
+  }
+
+  // Creates the key under `root` with a default value of `type` holding exactly `data`.
+  static bool SetDefault(HKEY root, DWORD type, const std::vector<std::byte>& data) {
+    return SetValue(root, nullptr, type, data);
+  }
+
+  // Creates the key under `root` with only a named value, so it has no default value.
+  static bool SetNamedOnly(HKEY root) {
+    return SetValue(root, L"Path", REG_SZ, {std::byte{'C'}, std::byte{0}, std::byte{0}, std::byte{0}});
+  }
+
+  static std::wstring KeyPath() { return {kRegistrationKey.begin(), kRegistrationKey.end()}; }
+
+ private:
+  static bool SetValue(HKEY root, const wchar_t* name, DWORD type,
+                       const std::vector<std::byte>& data) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(root, KeyPath().c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    const LONG status = RegSetValueExW(key, name, 0, type,
+                                       reinterpret_cast<const BYTE*>(data.data()),
+                                       static_cast<DWORD>(data.size()));
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+  }
+};
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_TEST_REGISTRATION_WIN32_H_
