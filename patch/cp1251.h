@@ -25,8 +25,8 @@ void CharacterHasNoCp1251Form();
 consteval char Encode(char32_t c) {
   if (c < 0x80) return static_cast<char>(c);
   if (c >= 0x410 && c <= 0x44F) return static_cast<char>(0xC0 + (c - 0x410));  // А..я
-  if (c == 0x401) return static_cast<char>(0xA8);                                // Ё
-  if (c == 0x451) return static_cast<char>(0xB8);                                // ё
+  if (c == 0x401) return static_cast<char>(0xA8);                              // Ё
+  if (c == 0x451) return static_cast<char>(0xB8);                              // ё
   CharacterHasNoCp1251Form();
   return '?';
 }

@@ -41,7 +41,8 @@ constexpr bool OffsetsAreEvenlySpacedWithoutOverlap() {
 static_assert(OffsetsAreEvenlySpacedWithoutOverlap(),
               "entries are 24 bytes apart and the payload fits between them");
 static_assert(kMinTargetSize == 1206710);
-static_assert(kPatchOffsets.front() >= kExecutableMagic.size(), "the check bytes are never written");
+static_assert(kPatchOffsets.front() >= kExecutableMagic.size(),
+              "the check bytes are never written");
 
 }  // namespace quillbax
 

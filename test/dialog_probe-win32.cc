@@ -81,8 +81,8 @@ void Answer(HWND dialog, Dismissal how) {
 
 }  // namespace
 
-ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& arguments,
-                        Dismissal how, const std::function<void()>& on_shown, DWORD timeout_ms) {
+ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& arguments, Dismissal how,
+                        const std::function<void()>& on_shown, DWORD timeout_ms) {
   ProgramRun run;
   std::wstring command_line = L"\"" + program + L"\"";
   if (!arguments.empty()) command_line += L" " + arguments;

@@ -17,7 +17,8 @@ namespace {
 std::string Utf8(const std::wstring& text) {
   std::wstring escaped;
   for (wchar_t c : text) escaped += c == L'\n' ? std::wstring(L"\\n") : std::wstring(1, c);
-  const int size = WideCharToMultiByte(CP_UTF8, 0, escaped.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, escaped.c_str(), -1, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, escaped.c_str(), -1, out.data(), size, nullptr, nullptr);
   out.resize(out.size() - 1);
@@ -34,7 +35,7 @@ int wmain(int argc, wchar_t** argv) {
   for (; i + 1 < argc && argv[i][0] == L'-'; i += 2) {
     const std::wstring option = argv[i], value = argv[i + 1];
     if (option == L"--dismiss") {
-      how = value == L"escape" ? quillbax::Dismissal::kEscape
+      how = value == L"escape"  ? quillbax::Dismissal::kEscape
             : value == L"close" ? quillbax::Dismissal::kCloseBox
             : value == L"click" ? quillbax::Dismissal::kClick
                                 : quillbax::Dismissal::kEnter;
@@ -50,7 +51,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::wstring program = argv[i];
   std::wstring arguments;
-  for (int j = i + 1; j < argc; ++j) arguments += (arguments.empty() ? L"" : L" ") + std::wstring(argv[j]);
+  for (int j = i + 1; j < argc; ++j)
+    arguments += (arguments.empty() ? L"" : L" ") + std::wstring(argv[j]);
 
   const quillbax::ProgramRun run = quillbax::RunAndAnswer(program, arguments, how, [&] {
     if (!ready_file.empty()) {

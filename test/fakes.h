@@ -23,7 +23,7 @@ class FakeRegistry : public Registry {
     std::vector<std::byte> data;
   };
 
-  std::optional<std::u16string> key_path;    // nothing: no key at all
+  std::optional<std::u16string> key_path;     // nothing: no key at all
   std::optional<DefaultValue> default_value;  // nothing: the key has no default value
 
   bool key_open = false;
@@ -39,7 +39,8 @@ class FakeRegistry : public Registry {
     if (!key_open) return {};
     if (!default_value) return {ReadStatus::kMissing, 0, 0};
     const std::vector<std::byte>& data = default_value->data;
-    if (data.size() > buffer.size()) return {ReadStatus::kTooLarge, default_value->type, data.size()};
+    if (data.size() > buffer.size())
+      return {ReadStatus::kTooLarge, default_value->type, data.size()};
     std::copy(data.begin(), data.end(), buffer.begin());
     return {ReadStatus::kRead, default_value->type, data.size()};
   }

@@ -35,7 +35,8 @@ class FileTest : public testing::Test {
 };
 
 TEST_F(FileTest, PatchChangesOnlyTheNineRangesAndKeepsTheLength) {
-  for (const std::size_t size : {std::size_t{kMinTargetSize}, std::size_t{kMinTargetSize + 300000}}) {
+  for (const std::size_t size :
+       {std::size_t{kMinTargetSize}, std::size_t{kMinTargetSize + 300000}}) {
     SCOPED_TRACE(size);
     const std::vector<std::byte> before = StandInProgram(size);
     WriteWholeFile(game_, before);
@@ -107,8 +108,7 @@ TEST_P(RefusedFileTest, LeavesTheTargetAsItWas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, RefusedFileTest, testing::ValuesIn(kRefused),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Targets, RefusedFileTest, testing::ValuesIn(kRefused), CaseName());
 
 }  // namespace
 }  // namespace quillbax

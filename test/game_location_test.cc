@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "test/case_name.h"
 #include "test/bytes.h"
+#include "test/case_name.h"
 #include "test/fakes.h"
 
 namespace quillbax {
@@ -28,20 +28,30 @@ std::vector<std::byte> WithOddByte(std::vector<std::byte> data) {
 }
 
 const DefaultValueCase kDefaultValueCases[] = {
-    {"PlainPath", {{kRegString, Utf16Le(u"C:\\Games\\Quillbax\\quillbax.exe")}}, {},
+    {"PlainPath",
+     {{kRegString, Utf16Le(u"C:\\Games\\Quillbax\\quillbax.exe")}},
+     {},
      u"C:\\Games\\Quillbax\\quillbax.exe"},
     // Real Windows hands back data as stored, terminator or not.
     {"NoTerminator", {{kRegString, Utf16Le(u"C:\\q.exe", 0)}}, {}, u"C:\\q.exe"},
     {"SeveralTerminators", {{kRegString, Utf16Le(u"C:\\q.exe", 3)}}, {}, u"C:\\q.exe"},
-    {"OddSizeDropsLastByte", {{kRegString, WithOddByte(Utf16Le(u"C:\\q.exe", 0))}}, {},
+    {"OddSizeDropsLastByte",
+     {{kRegString, WithOddByte(Utf16Le(u"C:\\q.exe", 0))}},
+     {},
      u"C:\\q.exe"},
     {"SingleByte", {{kRegString, Bytes({'C'})}}, {}, u""},
     {"CutAtEmbeddedZero", {{kRegString, Utf16Le(u"C:\\a\0b.exe"sv)}}, {}, u"C:\\a"},
-    {"ExpandStringNotExpanded", {{kRegExpandString, Utf16Le(u"%ProgramFiles%\\Q\\quillbax.exe")}},
-     {}, u"%ProgramFiles%\\Q\\quillbax.exe"},
-    {"QuotesAndBlanksKept", {{kRegString, Utf16Le(u" \"C:\\Q Show\\quillbax.exe\" ")}}, {},
+    {"ExpandStringNotExpanded",
+     {{kRegExpandString, Utf16Le(u"%ProgramFiles%\\Q\\quillbax.exe")}},
+     {},
+     u"%ProgramFiles%\\Q\\quillbax.exe"},
+    {"QuotesAndBlanksKept",
+     {{kRegString, Utf16Le(u" \"C:\\Q Show\\quillbax.exe\" ")}},
+     {},
      u" \"C:\\Q Show\\quillbax.exe\" "},
-    {"NonAsciiKept", {{kRegString, Utf16Le(u"D:\\Игры\\Квилл Шоу\\quillbax.exe")}}, {},
+    {"NonAsciiKept",
+     {{kRegString, Utf16Le(u"D:\\Игры\\Квилл Шоу\\quillbax.exe")}},
+     {},
      u"D:\\Игры\\Квилл Шоу\\quillbax.exe"},
     {"NoDefaultValue", {}, {}, u""},
     {"EmptyString", {{kRegString, {}}}, {}, u""},
@@ -49,8 +59,10 @@ const DefaultValueCase kDefaultValueCases[] = {
     {"EmptyValueOfOtherType", {{kRegDword, {}}}, {}, u""},
     {"Dword", {{kRegDword, Bytes({0x2A, 0, 0, 0})}}, Outcome::kNoGamePath, u""},
     {"Binary", {{kRegBinary, Utf16Le(u"C:\\q.exe")}}, Outcome::kNoGamePath, u""},
-    {"MultiString", {{kRegMultiString, Utf16Le(u"C:\\a.exe\0C:\\b.exe\0"sv)}},
-     Outcome::kNoGamePath, u""},
+    {"MultiString",
+     {{kRegMultiString, Utf16Le(u"C:\\a.exe\0C:\\b.exe\0"sv)}},
+     Outcome::kNoGamePath,
+     u""},
     {"None", {{kRegNone, Utf16Le(u"C:\\q.exe")}}, Outcome::kNoGamePath, u""},
 };
 

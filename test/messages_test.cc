@@ -42,9 +42,11 @@ const MessageCase kMessages[] = {
     {"NotOpenable", Outcome::kNotOpenable, kNotInstalled},
     {"Unsupported", Outcome::kUnsupportedTarget, kGameLine + "Эта версия игры не поддерживается"},
     {"WriteFailed", Outcome::kWriteFailed,
-     kGameLine + "Не удалось записать изменения в файл игры\nПопробуйте запустить программу ещё раз"},
+     kGameLine +
+         "Не удалось записать изменения в файл игры\nПопробуйте запустить программу ещё раз"},
     {"Patched", Outcome::kPatched,
-     kGameLine + "*** Подключена Музыка в Игре ***\nПриятной Вам Игры!\n\nОбновления для игр ищите на\n" +
+     kGameLine +
+         "*** Подключена Музыка в Игре ***\nПриятной Вам Игры!\n\nОбновления для игр ищите на\n" +
          reinterpret_cast<const char*>(kPublisherHost)},
 };
 
@@ -57,8 +59,7 @@ TEST_P(MessageTextTest, DecodesFromWindows1251ToTheRussianText) {
   EXPECT_NE(bytes.back(), '\n') << "no line break at the end";
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, MessageTextTest, testing::ValuesIn(kMessages),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Outcomes, MessageTextTest, testing::ValuesIn(kMessages), CaseName());
 
 TEST(MessageTextTest, SuccessEndsWithABareHostName) {
   const std::string_view text = MessageFor(Outcome::kPatched).text;

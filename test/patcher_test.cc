@@ -33,8 +33,8 @@ TEST(ApplyPatchTest, WritesThePayloadAtEachOffsetInOrderAndNothingElse) {
   ASSERT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kPatched);
 
   std::vector<std::pair<std::uint64_t, std::size_t>> expected_writes;
-  for (const std::uint32_t offset : {1206509, 1206533, 1206557, 1206581, 1206605, 1206629,
-                                     1206653, 1206677, 1206701}) {
+  for (const std::uint32_t offset :
+       {1206509, 1206533, 1206557, 1206581, 1206605, 1206629, 1206653, 1206677, 1206701}) {
     expected_writes.emplace_back(offset, 9);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file.contents[offset]), 9), ":/QUILL/M");
   }
@@ -86,8 +86,8 @@ const RefusedTargetCase kRefusedTargets[] = {
     {"EmptyFile", u"C:\\q.exe", true, true, {}, Outcome::kUnsupportedTarget},
     {"NotAnExecutable", u"C:\\q.exe", true, true, WithStart(ProgramFile(kMinTargetSize), 'P', 'K'),
      Outcome::kUnsupportedTarget},
-    {"ByteSwappedMagic", u"C:\\q.exe", true, true,
-     WithStart(ProgramFile(kMinTargetSize), 'Z', 'M'), Outcome::kUnsupportedTarget},
+    {"ByteSwappedMagic", u"C:\\q.exe", true, true, WithStart(ProgramFile(kMinTargetSize), 'Z', 'M'),
+     Outcome::kUnsupportedTarget},
 };
 
 class RefusedTargetTest : public testing::TestWithParam<RefusedTargetCase> {};

@@ -39,10 +39,10 @@ enum class Expect { kSuccess, kNotInstalled, kUnsupported };
 
 struct ProgramCase {
   const char* name;
-  HKEY root;                    // where the registration is written; nullptr: nowhere
-  DWORD type;                   // of its default value
-  std::u16string value;         // "{game}" stands for the target's full path
-  int terminators;              // zero characters stored after the value
+  HKEY root;             // where the registration is written; nullptr: nowhere
+  DWORD type;            // of its default value
+  std::u16string value;  // "{game}" stands for the target's full path
+  int terminators;       // zero characters stored after the value
   Target target;
   Dismissal dismissal;
   const wchar_t* arguments;
@@ -50,8 +50,8 @@ struct ProgramCase {
 };
 
 const ProgramCase kCases[] = {
-    {"Patched", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kProgram, Dismissal::kEnter,
-     L"", Expect::kSuccess},
+    {"Patched", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kProgram, Dismissal::kEnter, L"",
+     Expect::kSuccess},
     {"PatchedAnsweredWithEscape", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kProgram,
      Dismissal::kEscape, L"", Expect::kSuccess},
     {"PatchedAnsweredWithCloseBox", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kProgram,
@@ -64,8 +64,8 @@ const ProgramCase kCases[] = {
      Dismissal::kEnter, L"", Expect::kSuccess},
     {"ValueCutAtEmbeddedZero", HKEY_LOCAL_MACHINE, REG_SZ, std::u16string(u"{game}\0.bak", 10), 1,
      Target::kProgram, Dismissal::kEnter, L"", Expect::kSuccess},
-    {"ExpandStringNamingTheFile", HKEY_LOCAL_MACHINE, REG_EXPAND_SZ, u"{game}", 1,
-     Target::kProgram, Dismissal::kEnter, L"", Expect::kSuccess},
+    {"ExpandStringNamingTheFile", HKEY_LOCAL_MACHINE, REG_EXPAND_SZ, u"{game}", 1, Target::kProgram,
+     Dismissal::kEnter, L"", Expect::kSuccess},
     {"NotRegistered", nullptr, REG_SZ, u"", 1, Target::kProgram, Dismissal::kEnter, L"",
      Expect::kNotInstalled},
     {"RegisteredForCurrentUserOnly", HKEY_CURRENT_USER, REG_SZ, u"{game}", 1, Target::kProgram,
@@ -74,24 +74,24 @@ const ProgramCase kCases[] = {
      Expect::kNotInstalled},
     {"QuotedValue", HKEY_LOCAL_MACHINE, REG_SZ, u"\"{game}\"", 1, Target::kProgram,
      Dismissal::kEnter, L"", Expect::kNotInstalled},
-    {"EnvironmentReferenceNotExpanded", HKEY_LOCAL_MACHINE, REG_EXPAND_SZ,
-     u"%QUILLBAX_TEST_GAME%", 1, Target::kProgram, Dismissal::kEnter, L"", Expect::kNotInstalled},
-    {"DwordValue", HKEY_LOCAL_MACHINE, REG_DWORD, u"\x2A", 1, Target::kProgram,
+    {"EnvironmentReferenceNotExpanded", HKEY_LOCAL_MACHINE, REG_EXPAND_SZ, u"%QUILLBAX_TEST_GAME%",
+     1, Target::kProgram, Dismissal::kEnter, L"", Expect::kNotInstalled},
+    {"DwordValue", HKEY_LOCAL_MACHINE, REG_DWORD, u"\x2A", 1, Target::kProgram, Dismissal::kEnter,
+     L"", Expect::kNotInstalled},
+    {"MultiStringNamingTheFile", HKEY_LOCAL_MACHINE, REG_MULTI_SZ, u"{game}", 2, Target::kProgram,
      Dismissal::kEnter, L"", Expect::kNotInstalled},
-    {"MultiStringNamingTheFile", HKEY_LOCAL_MACHINE, REG_MULTI_SZ, u"{game}", 2,
-     Target::kProgram, Dismissal::kEnter, L"", Expect::kNotInstalled},
     {"BinaryNamingTheFile", HKEY_LOCAL_MACHINE, REG_BINARY, u"{game}", 1, Target::kProgram,
      Dismissal::kEnter, L"", Expect::kNotInstalled},
-    {"MissingFile", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kMissing,
-     Dismissal::kEnter, L"", Expect::kNotInstalled},
-    {"Directory", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kDirectory,
-     Dismissal::kEnter, L"", Expect::kNotInstalled},
+    {"MissingFile", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kMissing, Dismissal::kEnter,
+     L"", Expect::kNotInstalled},
+    {"Directory", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kDirectory, Dismissal::kEnter,
+     L"", Expect::kNotInstalled},
     {"HeldOpenByTheGame", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kHeldOpen,
      Dismissal::kEnter, L"", Expect::kNotInstalled},
-    {"ShortFile", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kShort, Dismissal::kEnter,
+    {"ShortFile", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kShort, Dismissal::kEnter, L"",
+     Expect::kUnsupported},
+    {"ForeignFile", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kForeign, Dismissal::kEscape,
      L"", Expect::kUnsupported},
-    {"ForeignFile", HKEY_LOCAL_MACHINE, REG_SZ, u"{game}", 1, Target::kForeign,
-     Dismissal::kEscape, L"", Expect::kUnsupported},
 };
 
 class ProgramTest : public testing::TestWithParam<ProgramCase> {

@@ -16,7 +16,8 @@ class TestRegistration {
  public:
   // Removes the registration under both HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER.
   static void Remove() {
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) RegDeleteTreeW(root, KeyPath().c_str());
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+      RegDeleteTreeW(root, KeyPath().c_str());
   }
 
   // Creates the key under `root` with a default value of `type` holding exactly `data`.
@@ -26,7 +27,8 @@ class TestRegistration {
 
   // Creates the key under `root` with only a named value, so it has no default value.
   static bool SetNamedOnly(HKEY root) {
-    return SetValue(root, L"Path", REG_SZ, {std::byte{'C'}, std::byte{0}, std::byte{0}, std::byte{0}});
+    return SetValue(root, L"Path", REG_SZ,
+                    {std::byte{'C'}, std::byte{0}, std::byte{0}, std::byte{0}});
   }
 
   static std::wstring KeyPath() { return {kRegistrationKey.begin(), kRegistrationKey.end()}; }
@@ -39,9 +41,9 @@ class TestRegistration {
                         nullptr) != ERROR_SUCCESS) {
       return false;
     }
-    const LONG status = RegSetValueExW(key, name, 0, type,
-                                       reinterpret_cast<const BYTE*>(data.data()),
-                                       static_cast<DWORD>(data.size()));
+    const LONG status =
+        RegSetValueExW(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                       static_cast<DWORD>(data.size()));
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
   }

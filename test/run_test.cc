@@ -7,8 +7,8 @@
 #include "patch/game_location.h"
 #include "patch/messages.h"
 #include "patch/patch_table.h"
-#include "test/case_name.h"
 #include "test/bytes.h"
+#include "test/case_name.h"
 #include "test/fakes.h"
 
 namespace quillbax {
@@ -49,13 +49,14 @@ const RunCase kRunCases[] = {
      DialogKind::kError},
     {"NoDefaultValue", With([](Machine& m) { m.value.reset(); }), Outcome::kNotOpenable,
      DialogKind::kError},
-    {"WrongValueType",
-     With([](Machine& m) { m.value = {4, {std::byte{1}, std::byte{0}, std::byte{0}, std::byte{0}}}; }),
+    {"WrongValueType", With([](Machine& m) {
+       m.value = {4, {std::byte{1}, std::byte{0}, std::byte{0}, std::byte{0}}};
+     }),
      Outcome::kNoGamePath, DialogKind::kError},
     {"FileMissing", With([](Machine& m) { m.file_exists = false; }), Outcome::kNotOpenable,
      DialogKind::kError},
-    {"FileTooShort", With([](Machine& m) { m.contents.resize(100); }),
-     Outcome::kUnsupportedTarget, DialogKind::kError},
+    {"FileTooShort", With([](Machine& m) { m.contents.resize(100); }), Outcome::kUnsupportedTarget,
+     DialogKind::kError},
     {"WriteFails", With([](Machine& m) { m.failing_write = 3; }), Outcome::kWriteFailed,
      DialogKind::kError},
 };
@@ -83,8 +84,7 @@ TEST_P(RunTest, ShowsOneMessageOfTheOutcomeAndExitsWithZero) {
   EXPECT_FALSE(dialog.shown[0].file_open) << "the file is closed before the message";
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, RunTest, testing::ValuesIn(kRunCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Outcomes, RunTest, testing::ValuesIn(kRunCases), CaseName());
 
 TEST(MessageForTest, KindsAndWhichOutcomesShareAText) {
   EXPECT_EQ(MessageFor(Outcome::kPatched).kind, DialogKind::kInformation);

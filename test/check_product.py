@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Static checks of the shipped 32-bit Windows program, which cannot run on this machine.
+
+Usage: check_product.py PROGRAM.exe
+Checks the PE headers (PE32, i386, GUI subsystem, Windows XP SP3 as the oldest system), the
+imports (Windows' own DLLs only, and only functions that Windows XP SP3 exports), and the
+resources (MAINICON at 32x32 in 16 colours, the manifest, the version information).
+"""
+import struct
+import sys
+import unittest
+
+PROGRAM = None
+
+# Every function below is exported by the named DLL of Windows XP SP3.
+XP_EXPORTS = {
+    "advapi32.dll": {"RegCloseKey", "RegOpenKeyExW", "RegQueryValueExW"},
+    "kernel32.dll": {
+        "CloseHandle", "CreateFileW", "DeleteCriticalSection", "EnterCriticalSection",
+        "FlushFileBuffers", "FreeLibrary", "GetFileInformationByHandle", "GetFileType",
+        "GetLastError", "GetModuleHandleA", "GetModuleHandleW", "GetProcAddress",
+        "GetStartupInfoA", "InitializeCriticalSection", "LeaveCriticalSection", "LoadLibraryA",
+        "LoadLibraryW", "MultiByteToWideChar", "ReadFile", "SetUnhandledExceptionFilter", "Sleep",
+        "TlsGetValue", "VirtualProtect", "VirtualQuery", "WriteFile",
+    },
+    "msvcrt.dll": {
+        "__getmainargs", "__initenv", "__p__acmdln", "__p__commode", "__p__fmode",
+        "__set_app_type", "__setusermatherr", "_amsg_exit", "_cexit", "_initterm", "_iob",
+        "_onexit", "abort", "calloc", "exit", "fprintf", "free", "fwrite", "malloc", "memcpy",
+        "memset", "signal", "strlen", "strncmp", "vfprintf",
+    },
+    "user32.dll": {"MessageBoxA", "MessageBoxW"},
+}
+
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+
+
+class Pe:
+    def __init__(self, data):
+        self.data = data
+        (pe_offset,) = struct.unpack_from("<I", data, 0x3C)
+        assert data[pe_offset:pe_offset + 4] == b"PE\0\0", "no PE signature"
+        self.machine, sections, _, _, _, optional_size, self.characteristics = struct.unpack_from(
+            "<HHIIIHH", data, pe_offset + 4)
+        opt = pe_offset + 24
+        self.magic = struct.unpack_from("<H", data, opt)[0]
+        (self.os_major, self.os_minor, _, _, self.subsystem_major, self.subsystem_minor) = \
+            struct.unpack_from("<HHHHHH", data, opt + 40)
+        self.subsystem = struct.unpack_from("<H", data, opt + 68)[0]
+        directories = opt + (96 if self.magic == 0x10B else 112)
+        self.directories = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(16)]
+        self.sections = []
+        first = opt + optional_size
+        for i in range(sections):
+            name, vsize, va, raw_size, raw_ptr = struct.unpack_from("<8sIIII", data, first + 40 * i)
+            self.sections.append((va, max(vsize, raw_size), raw_ptr))
+
+    def at(self, rva):
+        for va, size, raw in self.sections:
+            if va <= rva < va + size:
+                return raw + rva - va
+        raise ValueError("address outside every section: %#x" % rva)
+
+    def cstring(self, rva):
+        start = self.at(rva)
+        return self.data[start:self.data.index(b"\0", start)].decode("ascii")
+
+    def imports(self):
+        """{dll name in lower case: set of function names}"""
+        rva, _ = self.directories[1]
+        result = {}
+        offset = self.at(rva)
+        thunk_size, ordinal_flag = (4, 1 << 31) if self.magic == 0x10B else (8, 1 << 63)
+        while True:
+            lookup, _, _, name, first_thunk = struct.unpack_from("<IIIII", self.data, offset)
+            if name == 0:
+                return result
+            functions = result.setdefault(self.cstring(name).lower(), set())
+            entry = self.at(lookup or first_thunk)
+            while True:
+                (value,) = struct.unpack_from("<I" if thunk_size == 4 else "<Q", self.data, entry)
+                if value == 0:
+                    break
+                functions.add("#%d" % (value & 0xFFFF) if value & ordinal_flag
+                              else self.cstring(value + 2))
+                entry += thunk_size
+            offset += 20
+
+    def resources(self):
+        """{(type, name): data}; names are ints or upper-case strings, languages are merged."""
+        rva, _ = self.directories[2]
+        base = self.at(rva)
+        found = {}
+
+        def entries(offset):
+            named, ids = struct.unpack_from("<HH", self.data, base + offset + 12)
+            for i in range(named + ids):
+                key, target = struct.unpack_from("<II", self.data, base + offset + 16 + 8 * i)
+                if key & 1 << 31:
+                    at = base + (key & 0x7FFFFFFF)
+                    (length,) = struct.unpack_from("<H", self.data, at)
+                    key = self.data[at + 2:at + 2 + 2 * length].decode("utf-16-le").upper()
+                yield key, target
+
+        for rtype, type_dir in entries(0):
+            for name, name_dir in entries(type_dir & 0x7FFFFFFF):
+                for _, leaf in entries(name_dir & 0x7FFFFFFF):
+                    data_rva, size, _, _ = struct.unpack_from("<IIII", self.data, base + leaf)
+                    start = self.at(data_rva)
+                    found[(rtype, name)] = self.data[start:start + size]
+        return found
+
+
+class ProductTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with open(PROGRAM, "rb") as f:
+            cls.pe = Pe(f.read())
+        cls.resources = cls.pe.resources()
+
+    def test_is_a_32_bit_gui_program_for_windows_xp_and_later(self):
+        self.assertEqual(self.pe.machine, 0x14C, "i386")
+        self.assertEqual(self.pe.magic, 0x10B, "PE32")
+        self.assertEqual(self.pe.subsystem, 2, "Windows GUI subsystem")
+        self.assertEqual((self.pe.subsystem_major, self.pe.subsystem_minor), (5, 1))
+        self.assertLessEqual((self.pe.os_major, self.pe.os_minor), (5, 1))
+
+    def test_imports_only_what_windows_xp_has(self):
+        imports = self.pe.imports()
+        self.assertLessEqual(set(imports), set(XP_EXPORTS), "only Windows' own DLLs")
+        for dll, functions in imports.items():
+            self.assertLessEqual(functions, XP_EXPORTS[dll], dll)
+
+    def test_icon_is_mainicon_at_32_by_32_in_16_colours(self):
+        group = self.resources[(RT_GROUP_ICON, "MAINICON")]
+        _, kind, count = struct.unpack_from("<HHH", group, 0)
+        self.assertEqual((kind, count), (1, 1))
+        width, height, colours, _, planes, bits, _, icon_id = struct.unpack_from("<BBBBHHIH", group, 6)
+        self.assertEqual((width, height, colours, bits), (32, 32, 16, 4))
+        header = self.resources[(RT_ICON, icon_id)]
+        _, w, h, _, bit_count = struct.unpack_from("<IiiHH", header, 0)
+        self.assertEqual((w, h, bit_count), (32, 64, 4), "32x32 colour and mask, 4 bits a pixel")
+
+    def test_manifest_asks_for_elevation_dpi_awareness_and_common_controls_6(self):
+        manifest = self.resources[(RT_MANIFEST, 1)].decode("utf-8")
+        self.assertIn('level="requireAdministrator"', manifest)
+        self.assertRegex(manifest, r"<dpiAware[^>]*>true</dpiAware>")
+        self.assertRegex(manifest, r'name="Microsoft.Windows.Common-Controls"\s+version="6.0.0.0"')
+
+    def test_version_information_names_the_program(self):
+        version = self.resources[(RT_VERSION, 1)].decode("utf-16-le", errors="replace")
+        self.assertIn("VS_VERSION_INFO", version)
+        self.assertIn("quillbax_ptch.exe", version)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    with open(PROGRAM, "rb") as program:
+        print("%s: %d bytes" % (PROGRAM, len(program.read())))
+    unittest.main(verbosity=2)

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Usage: readonly-wine.sh BUILD_DIR
+# The program against a read-only game file. Wine run as root ignores read-only permissions, so
+# this runs Wine as the unprivileged user "nobody", in a prefix of its own, on the display of
+# the build's Wine session. A writable control run in the same prefix proves the setup.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+[ "$(id -u)" = 0 ] || { echo "skipped: switching to an unprivileged user needs root"; exit 77; }
+. "$build/wine/env"
+display=$DISPLAY
+
+work=$(mktemp -d /tmp/quillbax-readonly.XXXXXX)
+chmod 755 "$work"
+mkdir -p "$work/bin"
+cp "$build/quillbax_ptch.exe" "$build/dialog_probe.exe" "$work/bin/"
+chown 65534:65534 "$work"
+
+as_nobody() {
+  setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH=/usr/bin:/bin HOME="$work" \
+    WINEPREFIX="$work/prefix" WINEARCH=win64 TMPDIR="$work/tmp" WINEDEBUG=-all \
+    WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY="$display" "$@"
+}
+cleanup() {
+  as_nobody /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  as_nobody /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+wine=/usr/lib/wine/wine64
+as_nobody mkdir -p "$work/tmp" "$work/prefix"
+as_nobody /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+as_nobody "$wine" wineboot --init </dev/null >/dev/null 2>&1
+as_nobody "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+as_nobody "$wine" reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\quillbax.exe' \
+  /ve /d 'C:\game\quillbax.exe' /f </dev/null >/dev/null 2>&1
+
+game="$work/prefix/drive_c/game/quillbax.exe"
+as_nobody mkdir -p "$(dirname "$game")"
+as_nobody sh -c "head -c 1300000 /dev/zero | tr '\\0' '\\220' >'$game'; printf MZ | dd of='$game' conv=notrunc status=none"
+
+run() {
+  as_nobody "$wine" 'Z:'"${work//\//\\}"'\bin\dialog_probe.exe' 'Z:'"${work//\//\\}"'\bin\quillbax_ptch.exe' \
+    </dev/null 2>/dev/null | tr -d '\r'
+}
+game_line='Игра: The Quillbax Show (Квилл Шоу)'
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAILED: $1"; echo "  expected: $2"; echo "  actual:   $3"; failures=$((failures + 1)); fi
+}
+
+as_nobody chmod 444 "$game"
+before=$(sha256sum <"$game")
+out=$(run)
+check "read-only: one error dialog with the not-installed message" \
+  "dialog	Error	$game_line\\nНе установлена на вашем компьютере	OK
+exit	0" "$out"
+check "read-only: file unchanged" "$before" "$(sha256sum <"$game")"
+
+as_nobody chmod 644 "$game"
+out=$(run)
+check "writable control: success dialog" "dialog	Information" "$(printf '%s\n' "$out" | head -1 | cut -f1,2)"
+check "writable control: patched" ":/QUILL/M" "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)"
+
+echo "$((2 + 2 - failures)) passed, $failures failed"
+[ "$failures" = 0 ]
