@@ -8,54 +8,22 @@
 #include <string>
 
 #include "patch/game_path.h"
+#include "platform/utf8.h"
+#include "platform/wine_path.h"
 
 namespace quillbax {
-namespace {
-
-// Nothing for text that is not valid UTF-16 or holds a zero character.
-std::optional<std::string> ToUtf8(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c == 0) return std::nullopt;
-    if (c >= 0xD800 && c < 0xDC00) {
-      if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] >= 0xE000) {
-        return std::nullopt;
-      }
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
-    } else if (c >= 0xDC00 && c < 0xE000) {
-      return std::nullopt;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 bool FdTraits::Close(int fd) { return ::close(fd) == 0; }
 
 bool PosixTargetFile::Open(const GamePath& path) {
-  const std::optional<std::string> name = ToUtf8(path.view());
-  if (!name) return false;
+  const std::optional<std::string> name = Utf16ToUtf8(path.view());
+  return name && OpenHostPath(*name);
+}
+
+bool PosixTargetFile::OpenHostPath(const std::string& path) {
   // O_NONBLOCK keeps a FIFO or a device from stalling the open; RegularFileSize turns them away.
   int fd;
   do {
-    fd = ::open(name->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   fd_.Reset(fd);
   return fd_.valid();
@@ -97,5 +65,10 @@ bool PosixTargetFile::Commit() {
 }
 
 void PosixTargetFile::Close() { fd_.Close(); }
+
+bool WineTargetFile::Open(const GamePath& path) {
+  const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view());
+  return host && file_.OpenHostPath(*host);
+}
 
 }  // namespace quillbax

@@ -1,6 +1,9 @@
 #ifndef QUILLBAX_PLATFORM_TARGET_FILE_POSIX_H_
 #define QUILLBAX_PLATFORM_TARGET_FILE_POSIX_H_
 
+#include <string>
+#include <utility>
+
 #include "platform/target_file.h"
 #include "platform/unique_handle.h"
 
@@ -17,6 +20,7 @@ using UniqueFd = UniqueHandle<FdTraits>;
 class PosixTargetFile final : public TargetFile {
  public:
   bool Open(const GamePath& path) override;
+  bool OpenHostPath(const std::string& path);
   std::optional<std::uint64_t> RegularFileSize() override;
   bool ReadAt(std::uint64_t offset, std::span<std::byte> bytes) override;
   bool WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) override;
@@ -25,6 +29,27 @@ class PosixTargetFile final : public TargetFile {
 
  private:
   UniqueFd fd_;
+};
+
+// The game path is a Windows path inside the Wine prefix `prefix`, resolved as Wine would.
+class WineTargetFile final : public TargetFile {
+ public:
+  explicit WineTargetFile(std::string prefix) : prefix_(std::move(prefix)) {}
+
+  bool Open(const GamePath& path) override;
+  std::optional<std::uint64_t> RegularFileSize() override { return file_.RegularFileSize(); }
+  bool ReadAt(std::uint64_t offset, std::span<std::byte> bytes) override {
+    return file_.ReadAt(offset, bytes);
+  }
+  bool WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) override {
+    return file_.WriteAt(offset, bytes);
+  }
+  bool Commit() override { return file_.Commit(); }
+  void Close() override { file_.Close(); }
+
+ private:
+  std::string prefix_;
+  PosixTargetFile file_;
 };
 
 }  // namespace quillbax

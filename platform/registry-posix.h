@@ -1,0 +1,35 @@
+#ifndef QUILLBAX_PLATFORM_REGISTRY_POSIX_H_
+#define QUILLBAX_PLATFORM_REGISTRY_POSIX_H_
+
+#include <optional>
+#include <string>
+
+#include "platform/registry.h"
+#include "platform/wine_registry.h"
+
+namespace quillbax {
+
+// The machine hive of a Wine prefix: its system.reg, read as it is on disk. Wine need not run;
+// what a running Wine has not saved yet is not seen.
+class WinePrefixRegistry final : public Registry {
+ public:
+  explicit WinePrefixRegistry(std::string prefix) : prefix_(std::move(prefix)) {}
+
+  // True when the prefix's system.reg can be read, is a Wine registry and holds `key_path`.
+  // An empty prefix holds nothing.
+  bool OpenMachineKey(std::u16string_view key_path) override;
+  Value ReadDefaultValue(std::span<std::byte> buffer) override;
+
+ private:
+  std::string prefix_;
+  bool open_ = false;
+  std::optional<wine::StoredValue> default_value_;
+};
+
+// The prefix Wine itself would use: $WINEPREFIX, or ~/.wine. Nothing when neither can be had or
+// WINEPREFIX is not an absolute path, which Wine refuses too.
+std::optional<std::string> WinePrefix();
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_PLATFORM_REGISTRY_POSIX_H_

@@ -1,0 +1,19 @@
+#ifndef QUILLBAX_PLATFORM_UTF8_H_
+#define QUILLBAX_PLATFORM_UTF8_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillbax {
+
+// Valid UTF-16 as UTF-8; nothing for unpaired surrogates or zero characters, which no file name
+// can hold.
+std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
+
+// Code points of valid UTF-8 text; nothing otherwise.
+std::optional<std::u32string> Utf8ToCodePoints(std::string_view text);
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_PLATFORM_UTF8_H_

@@ -1,0 +1,40 @@
+#ifndef QUILLBAX_PLATFORM_WINE_REGISTRY_H_
+#define QUILLBAX_PLATFORM_WINE_REGISTRY_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace quillbax::wine {
+
+// Registry data as Wine stores it in a prefix's text hive.
+struct StoredValue {
+  std::uint32_t type = 0;
+  std::vector<std::byte> data;
+  bool too_large = false;  // `data` was cut short at kMaxValueSize
+};
+
+// More than any file system path needs; larger values are not read in full.
+inline constexpr std::size_t kMaxValueSize = 1 << 20;
+
+struct DefaultValueLookup {
+  enum class Status {
+    kFound,      // the key is there; `value` is its default value, if it has one
+    kNoKey,      // the file is a Wine registry, without that key
+    kMalformed,  // not a Wine registry, or the key's own lines do not parse
+  };
+  Status status = Status::kMalformed;
+  std::optional<StoredValue> value;
+};
+
+// Finds `key_path` (backslash-separated, matched without regard to ASCII case) in the text of a
+// Wine registry file ("WINE REGISTRY Version 2") and reads the key's default value ("@=").
+// Lines of other keys are skipped unread, as Wine itself skips what it cannot parse.
+// Never reads outside `text`, whatever it holds.
+DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view key_path);
+
+}  // namespace quillbax::wine
+
+#endif  // QUILLBAX_PLATFORM_WINE_REGISTRY_H_
