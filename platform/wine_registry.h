@@ -31,7 +31,9 @@ struct DefaultValueLookup {
 
 // Finds `key_path` (backslash-separated, matched without regard to ASCII case) in the text of a
 // Wine registry file ("WINE REGISTRY Version 2") and reads the key's default value ("@=").
-// Lines of other keys are skipped unread, as Wine itself skips what it cannot parse.
+// Lines of other keys are skipped unread, as Wine itself skips what it cannot parse. A quoted
+// string longer than kMaxValueSize characters counts as malformed; hex data that long is kept
+// cut short, marked too_large.
 // Never reads outside `text`, whatever it holds.
 DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view key_path);
 

@@ -1,0 +1,198 @@
+// The game's registration read from a Wine prefix's system.reg. The value lines below were
+// written by Wine 8.0 itself, with `wine64 reg add KEY /ve [/t TYPE] /d DATA /f` (and, for the
+// hex(1) forms, `wine64 regedit /S` on a UTF-16 .reg file), then read back from system.reg.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "patch/game_location.h"
+#include "platform/registry-posix.h"
+#include "platform/wine_registry.h"
+#include "test/case_name.h"
+#include "test/system_file.h"
+
+namespace quillbax {
+namespace {
+
+using namespace std::string_literals;
+
+// A machine hive as Wine writes it, with the game's key between two of its neighbours.
+std::string Hive(const std::string& game_key_lines,
+                 const std::string& key = R"(Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.exe)") {
+  return "WINE REGISTRY Version 2\n"
+         ";; All keys relative to REGISTRY\\\\Machine\n"
+         "\n"
+         "#arch=win64\n"
+         "\n"
+         R"([Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\iexplore.exe] 1797319793)"
+         "\n#time=1dd8c6613c8d9dc\n"
+         R"(@="C:\\Program Files\\Internet Explorer\\iexplore.exe")"
+         "\n"
+         R"("Path"="C:\\Program Files\\Internet Explorer;")"
+         "\n\n[" +
+         key + "] 1797319837\n#time=1dd8c662e1dd2ce\n" + game_key_lines +
+         "\n"
+         R"([Software\\Microsoft\\Windows\\CurrentVersion\\Control Panel\\Cursors\\Schemes] 1797319793)"
+         "\n#time=1dd8c6613ce2054\n"
+         R"(@="C:\\other.exe")"
+         "\n\n";
+}
+
+class WinePrefixTest : public testing::Test {
+ protected:
+  // The outcome of locating the game in a prefix whose system.reg is `hive`.
+  std::optional<Outcome> Locate(const std::string& hive, GamePath& path) {
+    std::ofstream(dir_.path() / "system.reg", std::ios::binary) << hive;
+    WinePrefixRegistry registry(dir_.path().string());
+    return LocateGame(registry, path);
+  }
+
+  ScopedTempDir dir_;
+};
+
+struct ValueCase {
+  const char* name;
+  std::string lines;  // of the game's key, after its #time line
+  std::optional<Outcome> failure;
+  std::u16string path;
+};
+
+const ValueCase kValues[] = {
+    {"String", R"(@="C:\\Games\\Quillbax\\quillbax.exe")"
+               "\n",
+     {}, u"C:\\Games\\Quillbax\\quillbax.exe"},
+    {"ExpandStringKeptRaw", R"(@=str(2):"%ProgramFiles%\\Quillbax\\quillbax.exe")"
+                            "\n",
+     {}, u"%ProgramFiles%\\Quillbax\\quillbax.exe"},
+    {"QuotesKept", R"(@="\"C:\\Program Files\\Q\\quillbax.exe\"")"
+                   "\n",
+     {}, u"\"C:\\Program Files\\Q\\quillbax.exe\""},
+    {"HexEscapedCyrillic",
+     R"(@="D:\\\x418\x433\x440\x44b\\\x41a\x432\x438\x43b\x43b \x428\x43e\x443\\quillbax.exe")"
+     "\n",
+     {}, u"D:\\Игры\\Квилл Шоу\\quillbax.exe"},
+    {"CEscapes", R"(@="C:\\tab\tq\"uote]br[ack.exe")"
+                 "\n",
+     {}, u"C:\\tab\tq\"uote]br[ack.exe"},
+    {"EmbeddedZero", R"(@="C:\\a\0b.exe")"
+                     "\n",
+     {}, u"C:\\a"},
+    {"OddSizeHexString", "@=hex(1):43,00,3a,00,5c,00,61,00,2e,00,65,00,78,00,65,00,00,00,00\n", {},
+     u"C:\\a.exe"},
+    // Wine saves a string without its terminator as hex(1).
+    {"UnterminatedHexString", "@=hex(1):43,00,3a,00,5c,00,61,00\n", {}, u"C:\\a"},
+    {"HexExpandStringOverTwoLines", "@=hex(2):43,00,3a,00,5c,00,\\\n  61,00,00,00\n", {}, u"C:\\a"},
+    {"EmptyString", "@=\"\"\n", {}, u""},
+    {"NoDefaultValue", "\"Path\"=\"C:\\\\x\"\n", {}, u""},
+    {"NamedValuesAroundTheDefault",
+     "\"Path\"=hex:01,\\\n  02\n@=\"C:\\\\q.exe\"\n\"Other\"=dword:00000001\n", {}, u"C:\\q.exe"},
+    {"Dword", "@=dword:0000002a\n", Outcome::kNoGamePath, u""},
+    {"Binary", "@=hex:43,3a,5c,61,2e,65,78,65\n", Outcome::kNoGamePath, u""},
+    {"MultiString", R"(@=str(7):"C:\\a.exe\0C:\\b.exe\0")"
+                    "\n",
+     Outcome::kNoGamePath, u""},
+    {"CarriageReturns", "@=\"C:\\\\q.exe\"\r\n", {}, u"C:\\q.exe"},
+};
+
+class WineValueTest : public WinePrefixTest, public testing::WithParamInterface<ValueCase> {};
+
+TEST_P(WineValueTest, GivesTheStoredTextOrNoPath) {
+  const ValueCase& c = GetParam();
+  GamePath path;
+  EXPECT_EQ(Locate(Hive(c.lines), path), c.failure);
+  if (!c.failure) {
+    EXPECT_EQ(path.view(), c.path);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registrations, WineValueTest, testing::ValuesIn(kValues), CaseName());
+
+TEST_F(WinePrefixTest, KeyNameMatchesWithoutRegardToCase) {
+  GamePath path;
+  EXPECT_EQ(Locate(Hive("@=\"C:\\\\q.exe\"\n",
+                        R"(SOFTWARE\\microsoft\\Windows\\CurrentVersion\\APP PATHS\\QuillBax.EXE)"),
+                   path),
+            std::nullopt);
+  EXPECT_EQ(path.view(), u"C:\\q.exe");
+}
+
+TEST_F(WinePrefixTest, LongHexValueOverManyLines) {
+  std::string lines = "@=hex(1):";
+  std::u16string expected;
+  for (int i = 0; i < 3000; ++i) {
+    lines += "61,00,";
+    if (i % 12 == 11) lines += "\\\n  ";
+    expected += u'a';
+  }
+  lines += "00,00\n";
+  GamePath path;
+  EXPECT_EQ(Locate(Hive(lines), path), std::nullopt);
+  EXPECT_EQ(path.view(), expected);
+}
+
+// Files that are not a Wine registry holding the key, or whose key does not parse.
+struct NotRegisteredCase {
+  const char* name;
+  std::string hive;
+};
+
+const NotRegisteredCase kNotRegistered[] = {
+    {"Empty", ""},
+    {"OtherKeyOnly", Hive("@=\"C:\\\\q.exe\"\n", R"(Software\\Other\\quillbax.exe)")},
+    {"KeyOnlyUnderCurrentUserPath",
+     Hive("@=\"C:\\\\q.exe\"\n",
+          R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.ex)")},
+    {"NoHeader", Hive("@=\"C:\\\\q.exe\"\n").substr(24)},
+    {"OtherVersion", "WINE REGISTRY Version 1" + Hive("@=\"C:\\\\q.exe\"\n").substr(23)},
+    {"BinaryJunk", "\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0"s},
+    {"UnterminatedString", Hive("@=\"C:\\\\q.exe\n")},
+    {"TextAfterString", Hive("@=\"C:\\\\q.exe\" junk\n")},
+    {"EscapeAtEndOfLine", Hive("@=\"C:\\\n")},
+    {"EmptyHexEscape", Hive("@=\"C:\\x\"\n")},
+    {"BadUtf8", Hive("@=\"C:\\\\\xC3(\"\n")},
+    {"BadHexByte", Hive("@=hex(1):43,0g\n")},
+    {"HexContinuedPastTheEnd", Hive("@=hex(1):43,00,\\")},
+    {"BadDword", Hive("@=dword:zz\n")},
+    {"UnknownForm", Hive("@=float:1.5\n")},
+    {"UnclosedType", Hive("@=hex(1:43,00\n")},
+    {"StrayLine", Hive("C:\\q.exe\n@=\"C:\\\\q.exe\"\n")},
+    {"TruncatedHeaderLine", "WINE REGISTRY Version 2\n[Software\\\\Microsoft\\\\Windows"},
+};
+
+class WineNotRegisteredTest : public WinePrefixTest,
+                              public testing::WithParamInterface<NotRegisteredCase> {};
+
+TEST_P(WineNotRegisteredTest, IsNotRegistered) {
+  GamePath path;
+  EXPECT_EQ(Locate(GetParam().hive, path), Outcome::kNotRegistered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hives, WineNotRegisteredTest, testing::ValuesIn(kNotRegistered),
+                         CaseName());
+
+TEST_F(WinePrefixTest, MissingOrUnreadableHiveIsNotRegistered) {
+  GamePath path;
+  WinePrefixRegistry missing((dir_.path() / "no-such-prefix").string());
+  EXPECT_EQ(LocateGame(missing, path), Outcome::kNotRegistered);
+  WinePrefixRegistry none("");
+  EXPECT_EQ(LocateGame(none, path), Outcome::kNotRegistered);
+  std::filesystem::create_directory(dir_.path() / "system.reg");
+  WinePrefixRegistry directory(dir_.path().string());
+  EXPECT_EQ(LocateGame(directory, path), Outcome::kNotRegistered);
+}
+
+// Neither is read in full, and neither names a game.
+TEST_F(WinePrefixTest, HugeValuesGiveTheNotInstalledMessage) {
+  GamePath path;
+  std::string text = "@=\"";
+  text.append(2 * wine::kMaxValueSize, 'a');
+  EXPECT_EQ(Locate(Hive(text + "\"\n"), path), Outcome::kNotRegistered);
+
+  std::string hex = "@=hex(1):";
+  for (std::size_t i = 0; i < wine::kMaxValueSize + 10; ++i) hex += "61,";
+  EXPECT_EQ(Locate(Hive(hex + "00\n"), path), Outcome::kNoGamePath);
+}
+
+}  // namespace
+}  // namespace quillbax
