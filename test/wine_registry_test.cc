@@ -140,7 +140,7 @@ struct NotRegisteredCase {
 const NotRegisteredCase kNotRegistered[] = {
     {"Empty", ""},
     {"OtherKeyOnly", Hive("@=\"C:\\\\q.exe\"\n", R"(Software\\Other\\quillbax.exe)")},
-    {"KeyOnlyUnderCurrentUserPath",
+    {"SimilarKeyOnly",
      Hive("@=\"C:\\\\q.exe\"\n",
           R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.ex)")},
     {"NoHeader", Hive("@=\"C:\\\\q.exe\"\n").substr(24)},
