@@ -50,8 +50,8 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, std::stri
 
 bool ValidWindowsName(std::u16string_view name) {
   return std::none_of(name.begin(), name.end(), [](char16_t c) {
-    return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' ||
-           c == u'?' || c == u'*';
+    return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' ||
+           c == u'*';
   });
 }
 

@@ -87,14 +87,30 @@ std::optional<std::u16string> TakeEscaped(Cursor& in, char end) {
     const char e = in.next();
     unsigned value = 0;
     switch (e) {
-      case 'a': out += u'\a'; break;
-      case 'b': out += u'\b'; break;
-      case 'e': out += u'\x1B'; break;
-      case 'f': out += u'\f'; break;
-      case 'n': out += u'\n'; break;
-      case 'r': out += u'\r'; break;
-      case 't': out += u'\t'; break;
-      case 'v': out += u'\v'; break;
+      case 'a':
+        out += u'\a';
+        break;
+      case 'b':
+        out += u'\b';
+        break;
+      case 'e':
+        out += u'\x1B';
+        break;
+      case 'f':
+        out += u'\f';
+        break;
+      case 'n':
+        out += u'\n';
+        break;
+      case 'r':
+        out += u'\r';
+        break;
+      case 't':
+        out += u'\t';
+        break;
+      case 'v':
+        out += u'\v';
+        break;
       case 'x': {
         int digits = 0;
         while (digits < 4 && HexDigit(in.peek()) >= 0) {
@@ -105,7 +121,14 @@ std::optional<std::u16string> TakeEscaped(Cursor& in, char end) {
         out += static_cast<char16_t>(value);
         break;
       }
-      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7': {
         value = static_cast<unsigned>(e - '0');
         for (int digits = 1; digits < 3 && in.peek() >= '0' && in.peek() <= '7'; ++digits) {
           value = value * 8 + static_cast<unsigned>(in.next() - '0');

@@ -19,7 +19,8 @@ using namespace std::string_literals;
 
 // A machine hive as Wine writes it, with the game's key between two of its neighbours.
 std::string Hive(const std::string& game_key_lines,
-                 const std::string& key = R"(Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.exe)") {
+                 const std::string& key =
+                     R"(Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.exe)") {
   return "WINE REGISTRY Version 2\n"
          ";; All keys relative to REGISTRY\\\\Machine\n"
          "\n"
@@ -59,26 +60,39 @@ struct ValueCase {
 };
 
 const ValueCase kValues[] = {
-    {"String", R"(@="C:\\Games\\Quillbax\\quillbax.exe")"
-               "\n",
-     {}, u"C:\\Games\\Quillbax\\quillbax.exe"},
-    {"ExpandStringKeptRaw", R"(@=str(2):"%ProgramFiles%\\Quillbax\\quillbax.exe")"
-                            "\n",
-     {}, u"%ProgramFiles%\\Quillbax\\quillbax.exe"},
-    {"QuotesKept", R"(@="\"C:\\Program Files\\Q\\quillbax.exe\"")"
-                   "\n",
-     {}, u"\"C:\\Program Files\\Q\\quillbax.exe\""},
+    {"String",
+     R"(@="C:\\Games\\Quillbax\\quillbax.exe")"
+     "\n",
+     {},
+     u"C:\\Games\\Quillbax\\quillbax.exe"},
+    {"ExpandStringKeptRaw",
+     R"(@=str(2):"%ProgramFiles%\\Quillbax\\quillbax.exe")"
+     "\n",
+     {},
+     u"%ProgramFiles%\\Quillbax\\quillbax.exe"},
+    {"QuotesKept",
+     R"(@="\"C:\\Program Files\\Q\\quillbax.exe\"")"
+     "\n",
+     {},
+     u"\"C:\\Program Files\\Q\\quillbax.exe\""},
     {"HexEscapedCyrillic",
      R"(@="D:\\\x418\x433\x440\x44b\\\x41a\x432\x438\x43b\x43b \x428\x43e\x443\\quillbax.exe")"
      "\n",
-     {}, u"D:\\Игры\\Квилл Шоу\\quillbax.exe"},
-    {"CEscapes", R"(@="C:\\tab\tq\"uote]br[ack.exe")"
-                 "\n",
-     {}, u"C:\\tab\tq\"uote]br[ack.exe"},
-    {"EmbeddedZero", R"(@="C:\\a\0b.exe")"
-                     "\n",
-     {}, u"C:\\a"},
-    {"OddSizeHexString", "@=hex(1):43,00,3a,00,5c,00,61,00,2e,00,65,00,78,00,65,00,00,00,00\n", {},
+     {},
+     u"D:\\Игры\\Квилл Шоу\\quillbax.exe"},
+    {"CEscapes",
+     R"(@="C:\\tab\tq\"uote]br[ack.exe")"
+     "\n",
+     {},
+     u"C:\\tab\tq\"uote]br[ack.exe"},
+    {"EmbeddedZero",
+     R"(@="C:\\a\0b.exe")"
+     "\n",
+     {},
+     u"C:\\a"},
+    {"OddSizeHexString",
+     "@=hex(1):43,00,3a,00,5c,00,61,00,2e,00,65,00,78,00,65,00,00,00,00\n",
+     {},
      u"C:\\a.exe"},
     // Wine saves a string without its terminator as hex(1).
     {"UnterminatedHexString", "@=hex(1):43,00,3a,00,5c,00,61,00\n", {}, u"C:\\a"},
@@ -86,11 +100,14 @@ const ValueCase kValues[] = {
     {"EmptyString", "@=\"\"\n", {}, u""},
     {"NoDefaultValue", "\"Path\"=\"C:\\\\x\"\n", {}, u""},
     {"NamedValuesAroundTheDefault",
-     "\"Path\"=hex:01,\\\n  02\n@=\"C:\\\\q.exe\"\n\"Other\"=dword:00000001\n", {}, u"C:\\q.exe"},
+     "\"Path\"=hex:01,\\\n  02\n@=\"C:\\\\q.exe\"\n\"Other\"=dword:00000001\n",
+     {},
+     u"C:\\q.exe"},
     {"Dword", "@=dword:0000002a\n", Outcome::kNoGamePath, u""},
     {"Binary", "@=hex:43,3a,5c,61,2e,65,78,65\n", Outcome::kNoGamePath, u""},
-    {"MultiString", R"(@=str(7):"C:\\a.exe\0C:\\b.exe\0")"
-                    "\n",
+    {"MultiString",
+     R"(@=str(7):"C:\\a.exe\0C:\\b.exe\0")"
+     "\n",
      Outcome::kNoGamePath, u""},
     {"CarriageReturns", "@=\"C:\\\\q.exe\"\r\n", {}, u"C:\\q.exe"},
 };
@@ -145,7 +162,9 @@ const NotRegisteredCase kNotRegistered[] = {
           R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.ex)")},
     {"NoHeader", Hive("@=\"C:\\\\q.exe\"\n").substr(24)},
     {"OtherVersion", "WINE REGISTRY Version 1" + Hive("@=\"C:\\\\q.exe\"\n").substr(23)},
-    {"BinaryJunk", "\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0"s},
+    {"BinaryJunk",
+     "\x7f"
+     "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0"s},
     {"UnterminatedString", Hive("@=\"C:\\\\q.exe\n")},
     {"TextAfterString", Hive("@=\"C:\\\\q.exe\" junk\n")},
     {"EscapeAtEndOfLine", Hive("@=\"C:\\\n")},
