@@ -1,41 +1,35 @@
 #include "platform/registry-posix.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+
+#include "platform/target_file-posix.h"
 
 namespace quillbax {
-namespace {
-
-// A hive is a few megabytes; far more than that is not one worth reading.
-constexpr std::streamsize kMaxHiveSize = 256 << 20;
-
-std::optional<std::string> ReadHive(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (static_cast<std::streamsize>(text.size()) > kMaxHiveSize) return std::nullopt;
-  }
-  if (in.bad()) return std::nullopt;
-  return text;
-}
-
-}  // namespace
 
 bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   open_ = false;
   default_value_.reset();
   if (prefix_.empty()) return false;
-  const std::optional<std::string> text = ReadHive(prefix_ + "/system.reg");
-  if (!text) return false;
-  wine::DefaultValueLookup lookup = wine::FindDefaultValue(*text, key_path);
+  const std::string path = prefix_ + "/system.reg";
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat info;
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // Read in pieces into one small buffer: the hive is megabytes, and reading it is most of what
+  // this program does.
+  const wine::ReadMore read = [&fd](std::span<char> buffer) -> std::ptrdiff_t {
+    while (true) {
+      const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  };
+  wine::DefaultValueLookup lookup = wine::FindDefaultValue(read, key_path);
   if (lookup.status != wine::DefaultValueLookup::Status::kFound) return false;
   open_ = true;
   default_value_ = std::move(lookup.value);

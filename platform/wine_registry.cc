@@ -1,5 +1,8 @@
 #include "platform/wine_registry.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace quillbax::wine {
@@ -13,6 +16,9 @@ class Cursor {
   bool done() const { return pos_ >= line_.size(); }
   char peek() const { return done() ? '\0' : line_[pos_]; }
   char next() { return done() ? '\0' : line_[pos_++]; }
+  void back() {
+    if (pos_ > 0) --pos_;
+  }
   bool Take(std::string_view prefix) {
     if (line_.substr(pos_).substr(0, prefix.size()) != prefix) return false;
     pos_ += prefix.size();
@@ -32,130 +38,143 @@ int HexDigit(char c) {
   return -1;
 }
 
-// One character of UTF-8 text, as UTF-16 units appended to `out`. False on bad UTF-8.
-bool TakeUtf8(Cursor& in, std::u16string& out) {
+// One character of UTF-8 text; nothing on bad UTF-8.
+std::optional<char32_t> TakeUtf8(Cursor& in) {
   const auto lead = static_cast<unsigned char>(in.next());
   int extra = 0;
-  char32_t c = 0;
-  if (lead < 0x80) {
-    c = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    c = lead & 0x1Fu, extra = 1;
-  } else if ((lead & 0xF0) == 0xE0) {
-    c = lead & 0x0Fu, extra = 2;
-  } else if ((lead & 0xF8) == 0xF0) {
-    c = lead & 0x07u, extra = 3;
-  } else {
-    return false;
+  char32_t c = lead;
+  if (lead >= 0x80) {
+    if ((lead & 0xE0) == 0xC0) {
+      extra = 1, c = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, c = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, c = lead & 0x07u;
+    } else {
+      return std::nullopt;
+    }
   }
-  for (int i = 0; i < extra; ++i) {
+  for (; extra > 0; --extra) {
     const auto b = static_cast<unsigned char>(in.peek());
-    if ((b & 0xC0) != 0x80) return false;
+    if ((b & 0xC0) != 0x80) return std::nullopt;
     in.next();
     c = (c << 6) | (b & 0x3Fu);
   }
-  if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return false;
-  if (c >= 0x10000) {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-  } else {
-    out += static_cast<char16_t>(c);
-  }
-  return true;
+  if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return std::nullopt;
+  return c;
 }
 
-// Text up to an unescaped `end`, with Wine's escapes undone: \a \b \e \f \n \r \t \v, \x and up
-// to four hex digits, a backslash and up to three octal digits; any other escaped character
-// stands for itself. Nothing when the line ends first or holds bad UTF-8.
+enum class Scan { kEnded, kStopped, kBad };
+
+// Hands `emit` each UTF-16 unit of the text up to an unescaped `end`, with Wine's escapes
+// undone: \a \b \e \f \n \r \t \v, \x and up to four hex digits, a backslash and up to three
+// octal digits; any other escaped character stands for itself. Stops early when `emit` returns
+// false. kBad when the line ends first or holds bad UTF-8.
+template <typename Emit>
+Scan ScanEscaped(Cursor& in, char end, Emit emit) {
+  while (true) {
+    if (in.done()) return Scan::kBad;
+    const char c = in.next();
+    if (c == end) return Scan::kEnded;
+    char32_t unit = static_cast<unsigned char>(c);
+    if (unit >= 0x80) {
+      in.back();
+      const std::optional<char32_t> code = TakeUtf8(in);
+      if (!code) return Scan::kBad;
+      if (*code >= 0x10000) {
+        if (!emit(static_cast<char16_t>(0xD800 + ((*code - 0x10000) >> 10)))) return Scan::kStopped;
+        unit = 0xDC00 + ((*code - 0x10000) & 0x3FF);
+      } else {
+        unit = *code;
+      }
+    } else if (c == '\\') {
+      if (in.done()) return Scan::kBad;
+      const char e = in.next();
+      unit = 0;
+      switch (e) {
+        case 'a':
+          unit = u'\a';
+          break;
+        case 'b':
+          unit = u'\b';
+          break;
+        case 'e':
+          unit = 0x1B;
+          break;
+        case 'f':
+          unit = u'\f';
+          break;
+        case 'n':
+          unit = u'\n';
+          break;
+        case 'r':
+          unit = u'\r';
+          break;
+        case 't':
+          unit = u'\t';
+          break;
+        case 'v':
+          unit = u'\v';
+          break;
+        case 'x': {
+          int digits = 0;
+          while (digits < 4 && HexDigit(in.peek()) >= 0) {
+            unit = unit * 16 + static_cast<char32_t>(HexDigit(in.next()));
+            ++digits;
+          }
+          if (digits == 0) return Scan::kBad;
+          break;
+        }
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7': {
+          unit = static_cast<char32_t>(e - '0');
+          for (int digits = 1; digits < 3 && in.peek() >= '0' && in.peek() <= '7'; ++digits) {
+            unit = unit * 8 + static_cast<char32_t>(in.next() - '0');
+          }
+          break;
+        }
+        default:
+          unit = static_cast<unsigned char>(e);
+          break;
+      }
+    }
+    if (!emit(static_cast<char16_t>(unit))) return Scan::kStopped;
+  }
+}
+
+// The whole escaped text up to `end`; nothing when it is bad or longer than kMaxValueSize.
 std::optional<std::u16string> TakeEscaped(Cursor& in, char end) {
   std::u16string out;
-  while (true) {
-    if (in.done()) return std::nullopt;
-    const char c = in.peek();
-    if (c == end) {
-      in.next();
-      return out;
-    }
-    if (c != '\\') {
-      if (!TakeUtf8(in, out)) return std::nullopt;
-      if (out.size() > kMaxValueSize) return std::nullopt;
-      continue;
-    }
-    in.next();
-    if (in.done()) return std::nullopt;
-    const char e = in.next();
-    unsigned value = 0;
-    switch (e) {
-      case 'a':
-        out += u'\a';
-        break;
-      case 'b':
-        out += u'\b';
-        break;
-      case 'e':
-        out += u'\x1B';
-        break;
-      case 'f':
-        out += u'\f';
-        break;
-      case 'n':
-        out += u'\n';
-        break;
-      case 'r':
-        out += u'\r';
-        break;
-      case 't':
-        out += u'\t';
-        break;
-      case 'v':
-        out += u'\v';
-        break;
-      case 'x': {
-        int digits = 0;
-        while (digits < 4 && HexDigit(in.peek()) >= 0) {
-          value = value * 16 + static_cast<unsigned>(HexDigit(in.next()));
-          ++digits;
-        }
-        if (digits == 0) return std::nullopt;
-        out += static_cast<char16_t>(value);
-        break;
-      }
-      case '0':
-      case '1':
-      case '2':
-      case '3':
-      case '4':
-      case '5':
-      case '6':
-      case '7': {
-        value = static_cast<unsigned>(e - '0');
-        for (int digits = 1; digits < 3 && in.peek() >= '0' && in.peek() <= '7'; ++digits) {
-          value = value * 8 + static_cast<unsigned>(in.next() - '0');
-        }
-        out += static_cast<char16_t>(value);
-        break;
-      }
-      default:
-        out += static_cast<char16_t>(static_cast<unsigned char>(e));
-        break;
-    }
-    if (out.size() > kMaxValueSize) return std::nullopt;
-  }
-}
-
-bool OnlyBlanks(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  const Scan scan = ScanEscaped(in, end, [&out](char16_t unit) {
+    out += unit;
+    return out.size() <= kMaxValueSize;
+  });
+  if (scan != Scan::kEnded) return std::nullopt;
+  return out;
 }
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
 
-bool SameKey(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
+// Whether the escaped key name up to "]" is `key`, without regard to ASCII case. Reads no
+// further than the first difference, which for nearly every key of a hive comes early.
+bool KeyNameIs(Cursor in, std::u16string_view key) {
+  std::size_t matched = 0;
+  const Scan scan = ScanEscaped(in, ']', [&](char16_t unit) {
+    if (matched == key.size() || AsciiLower(unit) != AsciiLower(key[matched])) return false;
+    ++matched;
+    return true;
+  });
+  return scan == Scan::kEnded && matched == key.size();
+}
+
+bool OnlyBlanks(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 void AppendUtf16Le(std::u16string_view text, std::vector<std::byte>& out) {
@@ -165,23 +184,70 @@ void AppendUtf16Le(std::u16string_view text, std::vector<std::byte>& out) {
   }
 }
 
-// Splits `text` into lines, one at a time; a final line without its line feed counts too.
+// The lines of a text, one at a time, from memory or read in pieces; a final line without its
+// line feed counts too. A line stays valid until the next is taken.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(text) {}
+  explicit Lines(std::string_view text) : text_(text), at_end_(true) {}
+  explicit Lines(const ReadMore& read) : read_(&read) {}
+
   std::optional<std::string_view> Next() {
-    if (pos_ >= text_.size()) return std::nullopt;
-    std::size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
+    while (true) {
+      const std::size_t end = text_.find('\n', pos_);
+      if (end != std::string_view::npos) return Take(end, end + 1);
+      if (at_end_) {
+        if (pos_ >= text_.size()) return std::nullopt;
+        return Take(text_.size(), text_.size());
+      }
+      if (!Refill()) {
+        failed_ = true;
+        return std::nullopt;
+      }
+    }
+  }
+
+  // Whether reading failed, or a line was too long to be a registry's.
+  bool failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+  static constexpr std::size_t kMaxLine = 16 << 20;
+
+  std::string_view Take(std::size_t end, std::size_t next) {
     std::string_view line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
+    pos_ = next;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
   }
 
- private:
+  // Keeps the unfinished line at the front of the buffer and appends the next piece to it.
+  bool Refill() {
+    const std::size_t keep = text_.size() - pos_;
+    if (keep > kMaxLine) return false;
+    if (keep + kChunk > capacity_) {
+      // Not zero-filled: every byte is copied or read into before it is looked at.
+      capacity_ = std::max(2 * capacity_, keep + kChunk);
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity_);
+      if (keep > 0) std::memcpy(bigger.get(), text_.data() + pos_, keep);
+      buffer_ = std::move(bigger);
+    } else if (keep > 0) {
+      std::memmove(buffer_.get(), text_.data() + pos_, keep);
+    }
+    const std::ptrdiff_t n = (*read_)(std::span<char>(buffer_.get() + keep, capacity_ - keep));
+    if (n < 0) return false;
+    at_end_ = n == 0;
+    text_ = std::string_view(buffer_.get(), keep + static_cast<std::size_t>(n));
+    pos_ = 0;
+    return true;
+  }
+
+  const ReadMore* read_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
   std::string_view text_;
   std::size_t pos_ = 0;
+  bool at_end_ = false;
+  bool failed_ = false;
 };
 
 // Comma-separated hex bytes; a trailing backslash continues them on the next line. Returns false
@@ -259,9 +325,10 @@ std::optional<StoredValue> TakeData(Cursor in, Lines& lines) {
 
 }  // namespace
 
-DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view key_path) {
+namespace {
+
+DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   DefaultValueLookup result;
-  Lines lines(text);
   const std::optional<std::string_view> header = lines.Next();
   if (!header || *header != "WINE REGISTRY Version 2") return result;
 
@@ -270,8 +337,7 @@ DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view k
     Cursor in(*line);
     if (in.Take("[")) {
       if (in_key) break;  // the key's lines end where the next key starts
-      const std::optional<std::u16string> name = TakeEscaped(in, ']');
-      in_key = name && SameKey(*name, key_path);
+      in_key = KeyNameIs(in, key_path);
       continue;
     }
     if (!in_key) continue;
@@ -281,7 +347,9 @@ DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view k
     if (in.Take("@=")) {
       is_default = true;
     } else if (in.Take("\"")) {
-      if (!TakeEscaped(in, '"') || !in.Take("=")) return {};
+      if (ScanEscaped(in, '"', [](char16_t) { return true; }) != Scan::kEnded || !in.Take("=")) {
+        return {};
+      }
     } else {
       return {};
     }
@@ -289,8 +357,21 @@ DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view k
     if (!value) return {};
     if (is_default && !result.value) result.value = std::move(value);
   }
+  if (lines.failed()) return {};
   result.status = in_key ? DefaultValueLookup::Status::kFound : DefaultValueLookup::Status::kNoKey;
   return result;
+}
+
+}  // namespace
+
+DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view key_path) {
+  Lines lines(text);
+  return FindIn(lines, key_path);
+}
+
+DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path) {
+  Lines lines(read);
+  return FindIn(lines, key_path);
 }
 
 }  // namespace quillbax::wine

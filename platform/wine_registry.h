@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,13 @@ struct DefaultValueLookup {
 // cut short, marked too_large.
 // Never reads outside `text`, whatever it holds.
 DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view key_path);
+
+// Fills `buffer` with the next bytes of a file: how many, 0 at its end, or -1 on an error.
+using ReadMore = std::function<std::ptrdiff_t(std::span<char> buffer)>;
+
+// The same, for a file read in pieces, so that a hive of megabytes is never held whole. An error
+// from `read` makes the file malformed.
+DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path);
 
 }  // namespace quillbax::wine
 

@@ -148,6 +148,24 @@ TEST_F(WinePrefixTest, LongHexValueOverManyLines) {
   EXPECT_EQ(path.view(), expected);
 }
 
+// The hive is read in pieces of 64 KiB: lines that straddle a piece's end read the same.
+TEST_F(WinePrefixTest, KeyAcrossThePiecesTheHiveIsReadIn) {
+  for (const std::size_t filler : {65536 - 120, 65536 - 60, 65536 - 3, 2 * 65536 - 90}) {
+    SCOPED_TRACE(filler);
+    std::string hive = Hive("@=\"C:\\\\q.exe\"\n");
+    const std::size_t at =
+        hive.find("[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App Paths\\\\quillbax");
+    std::string other = "[Software\\\\Filler] 1\n\"Data\"=hex:";
+    while (other.size() + 4 < filler - at) other += "00,";
+    other.resize(filler - at - 1);
+    if (other.back() == ',') other.back() = '0';
+    hive.insert(at, other + "\n");
+    GamePath path;
+    EXPECT_EQ(Locate(hive, path), std::nullopt);
+    EXPECT_EQ(path.view(), u"C:\\q.exe");
+  }
+}
+
 // Files that are not a Wine registry holding the key, or whose key does not parse.
 struct NotRegisteredCase {
   const char* name;
