@@ -15,7 +15,7 @@ TOOLS = ["ours", "floor", "floor+fsync", "dd_x9", "xdelta3", "bspatch"]
 
 
 def size_label(size):
-    return "%.1f MB" % (size / 1e6) if size < 1e8 else "%d MB" % round(size / 2**20)
+    return "%d MiB" % (size // 2**20) if size % 2**20 == 0 else "%.1f MB" % (size / 1e6)
 
 
 times = {}
@@ -90,7 +90,7 @@ for preset in ["windows-x86", "windows-x64"]:
     print("| `%s` | %s | %s |" % (preset, format(os.path.getsize(exe), ","), ", ".join(dlls)))
 
 with open(os.path.join(work, "plot.dat"), "w") as out:
-    out.write("size_mb " + " ".join(TOOLS) + "\n")
+    out.write("size_mb " + " ".join(t.replace("_", "-") for t in TOOLS) + "\n")
     for s in sizes:
         row = ["%.3f" % (s / 1e6)]
         row += ["%.4f" % times[(s, t)] if (s, t) in times else "?" for t in TOOLS]

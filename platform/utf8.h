@@ -11,6 +11,10 @@ namespace quillbax {
 // can hold.
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
 
+// The code point of the UTF-8 character at `pos` in `text`, moving `pos` past it; nothing, with
+// `pos` somewhere inside the character, when it is not valid UTF-8.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
+
 // Code points of valid UTF-8 text; nothing otherwise.
 std::optional<std::u32string> Utf8ToCodePoints(std::string_view text);
 

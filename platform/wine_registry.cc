@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/utf8.h"
+
 namespace quillbax::wine {
 namespace {
 
@@ -19,6 +21,7 @@ class Cursor {
   void back() {
     if (pos_ > 0) --pos_;
   }
+  std::optional<char32_t> TakeUtf8() { return DecodeUtf8(line_, pos_); }
   bool Take(std::string_view prefix) {
     if (line_.substr(pos_).substr(0, prefix.size()) != prefix) return false;
     pos_ += prefix.size();
@@ -38,32 +41,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-// One character of UTF-8 text; nothing on bad UTF-8.
-std::optional<char32_t> TakeUtf8(Cursor& in) {
-  const auto lead = static_cast<unsigned char>(in.next());
-  int extra = 0;
-  char32_t c = lead;
-  if (lead >= 0x80) {
-    if ((lead & 0xE0) == 0xC0) {
-      extra = 1, c = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, c = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, c = lead & 0x07u;
-    } else {
-      return std::nullopt;
-    }
-  }
-  for (; extra > 0; --extra) {
-    const auto b = static_cast<unsigned char>(in.peek());
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    in.next();
-    c = (c << 6) | (b & 0x3Fu);
-  }
-  if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return std::nullopt;
-  return c;
-}
-
 enum class Scan { kEnded, kStopped, kBad };
 
 // Hands `emit` each UTF-16 unit of the text up to an unescaped `end`, with Wine's escapes
@@ -79,7 +56,7 @@ Scan ScanEscaped(Cursor& in, char end, Emit emit) {
     char32_t unit = static_cast<unsigned char>(c);
     if (unit >= 0x80) {
       in.back();
-      const std::optional<char32_t> code = TakeUtf8(in);
+      const std::optional<char32_t> code = in.TakeUtf8();
       if (!code) return Scan::kBad;
       if (*code >= 0x10000) {
         if (!emit(static_cast<char16_t>(0xD800 + ((*code - 0x10000) >> 10)))) return Scan::kStopped;
@@ -177,6 +154,37 @@ bool OnlyBlanks(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// A key name as Wine writes it in a key's header line, "\\", "[" and "]" escaped; empty when
+// the name is not all ASCII, which Wine would escape in other ways.
+std::string EscapedKeyName(std::u16string_view key) {
+  std::string out;
+  for (const char16_t c : key) {
+    if (c < 0x20 || c > 0x7E) return {};
+    if (c == u'\\' || c == u'[' || c == u']') out += '\\';
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// KeyNameIs for a header line's text after "[", comparing its bytes with the name as Wine
+// writes it first: where the two differ at no escape, the names differ too. Most of a hive's
+// thousands of keys are told apart within a few bytes this way.
+bool HeaderNames(std::string_view header, std::string_view escaped, std::u16string_view key) {
+  for (std::size_t i = 0; i <= escaped.size() && !escaped.empty(); ++i) {
+    const char want = i < escaped.size() ? escaped[i] : ']';
+    if (i == header.size()) return false;
+    if (AsciiLower(header[i]) == AsciiLower(want)) {
+      if (i == escaped.size()) return true;
+      continue;
+    }
+    if (header[i] != '\\' && want != '\\') return false;
+    break;
+  }
+  return KeyNameIs(Cursor(header), key);
+}
+
 void AppendUtf16Le(std::u16string_view text, std::vector<std::byte>& out) {
   for (const char16_t c : text) {
     out.push_back(static_cast<std::byte>(c & 0xFF));
@@ -199,6 +207,31 @@ class Lines {
         if (pos_ >= text_.size()) return std::nullopt;
         return Take(text_.size(), text_.size());
       }
+      if (!Refill()) {
+        failed_ = true;
+        return std::nullopt;
+      }
+    }
+  }
+
+  // The next line that starts with "[", skipping the lines before it unread: outside the key
+  // sought, only where the next key starts matters, and memchr finds that fastest.
+  std::optional<std::string_view> NextKeyLine() {
+    while (true) {
+      for (std::size_t at = text_.find('[', pos_); at != std::string_view::npos;
+           at = text_.find('[', at + 1)) {
+        if (at == 0 || text_[at - 1] == '\n') {
+          pos_ = at;
+          return Next();
+        }
+      }
+      if (at_end_) {
+        pos_ = text_.size();
+        return std::nullopt;
+      }
+      // Only an unfinished last line can hold the next key's "[": keep just that.
+      const std::size_t last = text_.rfind('\n');
+      if (last != std::string_view::npos && last + 1 > pos_) pos_ = last + 1;
       if (!Refill()) {
         failed_ = true;
         return std::nullopt;
@@ -332,12 +365,13 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   const std::optional<std::string_view> header = lines.Next();
   if (!header || *header != "WINE REGISTRY Version 2") return result;
 
+  const std::string escaped = EscapedKeyName(key_path);
   bool in_key = false;
-  while (const std::optional<std::string_view> line = lines.Next()) {
+  while (const std::optional<std::string_view> line = in_key ? lines.Next() : lines.NextKeyLine()) {
     Cursor in(*line);
     if (in.Take("[")) {
       if (in_key) break;  // the key's lines end where the next key starts
-      in_key = KeyNameIs(in, key_path);
+      in_key = HeaderNames(in.rest(), escaped, key_path);
       continue;
     }
     if (!in_key) continue;
