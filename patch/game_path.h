@@ -14,6 +14,9 @@ class GamePath {
   // The longest path Windows accepts, in UTF-16 units.
   static constexpr std::size_t kMaxChars = 32767;
 
+  // Empty. The storage past the terminator is left uninitialised: 64 KiB not worth zeroing.
+  GamePath() { chars_[0] = u'\0'; }
+
   // Fails, leaving the path empty, when the text is longer than kMaxChars.
   bool Assign(std::u16string_view text);
 
@@ -35,7 +38,7 @@ class GamePath {
   bool empty() const { return size_ == 0; }
 
  private:
-  std::array<char16_t, kMaxChars + 1> chars_{};
+  std::array<char16_t, kMaxChars + 1> chars_;
   std::size_t size_ = 0;
 };
 

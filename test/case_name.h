@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace quillbax {
 
@@ -14,6 +16,12 @@ struct CaseName {
     return row.param.name;
   }
 };
+
+// Prints a row as its name, where gtest would dump its bytes, padding and all. Tables in an
+// unnamed namespace bring it in with `using quillbax::PrintTo;`.
+template <typename Case>
+requires requires(const Case& row) { std::string_view(row.name); }
+void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
 
 }  // namespace quillbax
 

@@ -10,6 +10,8 @@
 namespace quillbax {
 namespace {
 
+using quillbax::PrintTo;
+
 // Offsets at which `after` differs from `before`; sizes must match.
 std::vector<std::size_t> Differences(const std::vector<std::byte>& before,
                                      const std::vector<std::byte>& after) {

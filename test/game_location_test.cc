@@ -11,6 +11,8 @@
 namespace quillbax {
 namespace {
 
+using quillbax::PrintTo;
+
 using namespace std::string_view_literals;
 
 constexpr std::uint32_t kRegNone = 0, kRegBinary = 3, kRegDword = 4, kRegMultiString = 7;

@@ -13,6 +13,8 @@
 namespace quillbax {
 namespace {
 
+using quillbax::PrintTo;
+
 std::string Cp1251ToUtf8(std::string_view bytes) {
   iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
   if (cd == reinterpret_cast<iconv_t>(-1)) return "<iconv has no WINDOWS-1251>";

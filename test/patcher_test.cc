@@ -11,6 +11,8 @@
 namespace quillbax {
 namespace {
 
+using quillbax::PrintTo;
+
 // A stand-in for the game's program file: "MZ", then a filler that differs at every byte.
 std::vector<std::byte> ProgramFile(std::uint64_t size) {
   std::vector<std::byte> bytes(size);

@@ -16,6 +16,8 @@
 namespace quillbax {
 namespace {
 
+using quillbax::PrintTo;
+
 const std::wstring kGameLine = L"Игра: The Quillbax Show (Квилл Шоу)\n";
 const std::wstring kNotInstalledText = kGameLine + L"Не установлена на вашем компьютере";
 const std::wstring kUnsupportedText = kGameLine + L"Эта версия игры не поддерживается";

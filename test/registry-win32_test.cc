@@ -12,6 +12,8 @@
 namespace quillbax {
 namespace {
 
+using quillbax::PrintTo;
+
 using namespace std::string_view_literals;
 
 enum class Where { kNowhere, kMachine, kUserOnly, kMachineNamedValueOnly };

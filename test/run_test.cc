@@ -14,6 +14,8 @@
 namespace quillbax {
 namespace {
 
+using quillbax::PrintTo;
+
 std::vector<std::byte> ProgramFile() {
   std::vector<std::byte> bytes(kMinTargetSize, std::byte{0x90});
   bytes[0] = std::byte{'M'}, bytes[1] = std::byte{'Z'};

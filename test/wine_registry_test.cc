@@ -15,6 +15,8 @@
 namespace quillbax {
 namespace {
 
+using quillbax::PrintTo;
+
 using namespace std::string_literals;
 
 // A machine hive as Wine writes it, with the game's key between two of its neighbours.
