@@ -18,12 +18,28 @@ def size_label(size):
     return "%d MiB" % (size // 2**20) if size % 2**20 == 0 else "%.1f MB" % (size / 1e6)
 
 
-times = {}
+def median(values):
+    values = sorted(values)
+    middle = len(values) // 2
+    return values[middle] if len(values) % 2 else (values[middle - 1] + values[middle]) / 2
+
+
+# (size, tool) -> {round: median ms}; the quick tools ran in rounds fast.1 .. fast.5, the slow
+# ones once.
+rounds = {}
 for line in open(os.path.join(work, "times.txt")).read().split("\n")[1:]:
     if line:
-        size, tool, ms = line.split()
-        times[(int(size), tool)] = float(ms)
+        size, tool, round_name, ms = line.split()
+        rounds.setdefault((int(size), tool), {})[round_name] = float(ms)
+times = {key: median(by_round.values()) for key, by_round in rounds.items()}
 sizes = sorted({s for s, _ in times})
+
+
+def ratio(size, tool):
+    """Median over rounds of the tool's time over the floor's in the same round."""
+    floor = rounds[(size, "floor")]
+    same = [ms / floor[r] for r, ms in rounds[(size, tool)].items() if r in floor]
+    return median(same) if same else times[(size, tool)] / times[(size, "floor")]
 
 io = {}
 for line in open(os.path.join(work, "io.txt")):
@@ -38,16 +54,18 @@ print("Made by `bench/run` on %s: %s, %d cores, %s." % (
 print()
 print("## Whole-process time")
 print()
-print("Median of at least 20 runs after 5 warm-up runs (hyperfine, no shell), in milliseconds,")
-print("with the ratio to `floor` measured in the same run.")
+print("Milliseconds, hyperfine without a shell. The quick tools (floor, floor+fsync, ours, dd)")
+print("ran in 5 rounds of 20 to 300 runs after 5 warm-up runs each: the time is the median of")
+print("the rounds' medians, the ratio the median of each round's ratio to that round's floor.")
+print("The diff tools ran once (10 to 300 runs); their ratio is to the floor's median.")
 print()
 print("| tool | " + " | ".join(size_label(s) for s in sizes) + " |")
 print("|---|" + "---|" * len(sizes))
 for tool in TOOLS:
     cells = []
     for s in sizes:
-        ms, floor = times.get((s, tool)), times.get((s, "floor"))
-        cells.append("%.3f ms (%.2f×)" % (ms, ms / floor) if ms is not None else "—")
+        ms = times.get((s, tool))
+        cells.append("%.3f ms (%.2f×)" % (ms, ratio(s, tool)) if ms is not None else "—")
     print("| %s | %s |" % (tool.replace("_", " "), " | ".join(cells)))
 print()
 print("- **ours**: `build/host/quillbax_ptch` doing the whole job: reads the prefix's `system.reg`")
