@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/target_file-posix.h"
+#include "platform/handles-posix.h"
 
 namespace quillbax {
 

@@ -12,8 +12,6 @@
 #include "platform/wine_path.h"
 
 namespace quillbax {
-bool FdTraits::Close(int fd) { return ::close(fd) == 0; }
-
 bool PosixTargetFile::Open(const GamePath& path) {
   const std::optional<std::string> name = Utf16ToUtf8(path.view());
   return name && OpenHostPath(*name);

@@ -4,17 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/handles-posix.h"
 #include "platform/target_file.h"
-#include "platform/unique_handle.h"
 
 namespace quillbax {
-
-struct FdTraits {
-  using Handle = int;
-  static Handle Invalid() { return -1; }
-  static bool Close(Handle fd);
-};
-using UniqueFd = UniqueHandle<FdTraits>;
 
 // The game path is taken as a host path in UTF-16; it is opened as UTF-8.
 class PosixTargetFile final : public TargetFile {
