@@ -101,7 +101,7 @@ print("## Footprint of the Windows programs")
 print()
 print("| program | bytes | imports |")
 print("|---|---|---|")
-for preset in ["windows-x86", "windows-x64"]:
+for preset in ["windows-x86"]:
     exe = os.path.join(root, "build", preset, "quillbax_ptch.exe")
     dump = subprocess.run(["objdump", "-p", exe], capture_output=True, text=True).stdout
     dlls = [l.split(":", 1)[1].strip() for l in dump.splitlines() if "DLL Name:" in l]

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Static checks of the shipped 32-bit Windows program, which cannot run on this machine.
+"""Static checks of the shipped 32-bit Windows program: what Wine cannot show by running it.
 
 Usage: check_product.py PROGRAM.exe
-Checks the PE headers (PE32, i386, GUI subsystem, Windows XP SP3 as the oldest system), the
-imports (Windows' own DLLs only, and only functions that Windows XP SP3 exports), and the
-resources (MAINICON at 32x32 in 16 colours, the manifest, the version information).
+Checks the PE headers (PE32, i386, GUI subsystem, Windows XP SP3 as the oldest system, no link
+time stamp, ASLR and DEP with the relocations ASLR needs), the imports (Windows' own DLLs only,
+and only functions that Windows XP SP3 exports), and the resources (MAINICON at 32x32 in 16
+colours, the manifest, the version information).
 """
 import struct
 import sys
@@ -40,13 +41,13 @@ class Pe:
         self.data = data
         (pe_offset,) = struct.unpack_from("<I", data, 0x3C)
         assert data[pe_offset:pe_offset + 4] == b"PE\0\0", "no PE signature"
-        self.machine, sections, _, _, _, optional_size, self.characteristics = struct.unpack_from(
+        self.machine, sections, self.timestamp, _, _, optional_size, self.characteristics = struct.unpack_from(
             "<HHIIIHH", data, pe_offset + 4)
         opt = pe_offset + 24
         self.magic = struct.unpack_from("<H", data, opt)[0]
         (self.os_major, self.os_minor, _, _, self.subsystem_major, self.subsystem_minor) = \
             struct.unpack_from("<HHHHHH", data, opt + 40)
-        self.subsystem = struct.unpack_from("<H", data, opt + 68)[0]
+        self.subsystem, self.dll_characteristics = struct.unpack_from("<HH", data, opt + 68)
         directories = opt + (96 if self.magic == 0x10B else 112)
         self.directories = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(16)]
         self.sections = []
@@ -124,6 +125,17 @@ class ProductTest(unittest.TestCase):
         self.assertEqual(self.pe.subsystem, 2, "Windows GUI subsystem")
         self.assertEqual((self.pe.subsystem_major, self.pe.subsystem_minor), (5, 1))
         self.assertLessEqual((self.pe.os_major, self.pe.os_minor), (5, 1))
+
+    def test_carries_no_link_time_stamp(self):
+        self.assertEqual(self.pe.timestamp, 0, "a time stamp makes every build differ")
+
+    def test_exploit_mitigations_are_on(self):
+        dynamic_base, nx_compat, relocs_stripped = 0x40, 0x100, 0x1
+        self.assertTrue(self.pe.dll_characteristics & dynamic_base, "DYNAMIC_BASE (ASLR)")
+        self.assertTrue(self.pe.dll_characteristics & nx_compat, "NX_COMPAT (DEP)")
+        self.assertFalse(self.pe.characteristics & relocs_stripped, "relocations kept")
+        rva, size = self.pe.directories[5]
+        self.assertGreater(size, 0, "a base relocation table, without which ASLR cannot move it")
 
     def test_imports_only_what_windows_xp_has(self):
         imports = self.pe.imports()

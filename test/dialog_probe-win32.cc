@@ -95,6 +95,8 @@ ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& argumen
   }
   run.started = true;
   CloseHandle(process.hThread);
+  BOOL wow64 = FALSE;
+  run.wow64 = IsWow64Process(process.hProcess, &wow64) && wow64;
 
   const ULONGLONG deadline = GetTickCount64() + timeout_ms;
   HWND answered = nullptr;

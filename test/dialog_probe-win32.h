@@ -28,6 +28,7 @@ struct ProgramRun {
   bool started = false;
   bool finished = false;        // within the time allowed
   DWORD exit_code = ~DWORD{0};  // the whole code, not just its low byte
+  bool wow64 = false;           // ran as a 32-bit program on 64-bit Windows
   std::vector<SeenDialog> dialogs;
 };
 

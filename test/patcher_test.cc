@@ -15,7 +15,7 @@ using quillbax::PrintTo;
 
 // A stand-in for the game's program file: "MZ", then a filler that differs at every byte.
 std::vector<std::byte> ProgramFile(std::uint64_t size) {
-  std::vector<std::byte> bytes(size);
+  std::vector<std::byte> bytes(static_cast<std::size_t>(size));
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::byte>(i * 7 + 3);
   if (size >= 2) bytes[0] = std::byte{'M'}, bytes[1] = std::byte{'Z'};
   return bytes;

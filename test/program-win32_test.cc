@@ -154,6 +154,7 @@ TEST_P(ProgramTest, ShowsOneMessageExitsWithZeroAndChangesOnlyThePatch) {
 
   ASSERT_TRUE(run.started);
   ASSERT_TRUE(run.finished);
+  EXPECT_TRUE(run.wow64);
   EXPECT_EQ(run.exit_code, 0u);
   ASSERT_EQ(run.dialogs.size(), 1u);
   const SeenDialog& dialog = run.dialogs[0];
@@ -210,6 +211,79 @@ TEST(ProgramRerunTest, SecondRunShowsTheSameMessageAndLeavesTheFileAsTheFirstDid
   EXPECT_EQ(second.dialogs[0].text, SuccessText());
   EXPECT_EQ(second.exit_code, 0u);
   EXPECT_EQ(ReadWholeFile(game), once);
+}
+
+// What players run: the 32-bit program, on 64-bit Windows. A 64-bit build in its place would
+// pass every other test here.
+TEST(Wow64Test, TheProgramAndTheseTestsRunAs32BitProcessesUnderWow64) {
+  TestRegistration::Remove();
+  const ProgramRun run = RunAndAnswer(ProgramPath(), L"", Dismissal::kEnter);
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_EQ(run.dialogs[0].text, kNotInstalledText);
+  EXPECT_TRUE(run.wow64) << "the program under test is not a 32-bit program under WoW64";
+  BOOL self = FALSE;
+  EXPECT_TRUE(IsWow64Process(GetCurrentProcess(), &self) && self);
+}
+
+void ExpectPatchedOnce(const std::filesystem::path& game, const std::vector<std::byte>& before,
+                       const ProgramRun& run) {
+  ASSERT_TRUE(run.finished);
+  EXPECT_TRUE(run.wow64);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_EQ(run.dialogs[0].title, L"Information");
+  EXPECT_EQ(run.dialogs[0].text, SuccessText());
+  std::vector<std::byte> expected = before;
+  for (const std::uint32_t offset : kPatchOffsets) {
+    std::copy(kPayload.begin(), kPayload.end(), expected.begin() + offset);
+  }
+  EXPECT_EQ(ReadWholeFile(game), expected);
+}
+
+struct ViewCase {
+  const char* name;
+  REGSAM view;  // the registry view the installer wrote through
+};
+
+const ViewCase kViews[] = {
+    {"WrittenBy32BitInstaller", KEY_WOW64_32KEY},
+    {"WrittenBy64BitInstaller", KEY_WOW64_64KEY},
+};
+
+class Wow64RegistrationTest : public testing::TestWithParam<ViewCase> {
+ protected:
+  void SetUp() override { TestRegistration::Remove(); }
+  void TearDown() override { TestRegistration::Remove(); }
+};
+
+// App Paths is one key that both registry views share: an installer of either kind is found.
+TEST_P(Wow64RegistrationTest, RegistrationInEitherViewIsFound) {
+  ScopedTempDir dir;
+  const std::filesystem::path game = dir.path() / L"quillbax.exe";
+  const std::vector<std::byte> before = StandInProgram(kMinTargetSize + 100);
+  WriteWholeFile(game, before);
+  ASSERT_TRUE(TestRegistration::SetDefault(HKEY_LOCAL_MACHINE, REG_SZ,
+                                           Utf16Le(game.u16string()), GetParam().view));
+  ExpectPatchedOnce(game, before, RunAndAnswer(ProgramPath(), L"", Dismissal::kEnter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Wow64RegistrationTest, testing::ValuesIn(kViews), CaseName());
+
+// Where a 32-bit game installs on 64-bit Windows. Only system32 is redirected for a 32-bit
+// process; this folder is the same for both kinds.
+TEST(Wow64Test, GameUnderProgramFilesX86IsPatched) {
+  TestRegistration::Remove();
+  ScopedTempDir folder(L"C:\\Program Files (x86)");
+  const std::filesystem::path game = folder.path() / L"quillbax.exe";
+  const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
+  WriteWholeFile(game, before);
+  const std::wstring registered = L"C:\\Program Files (x86)\\" +
+                                  folder.path().filename().wstring() + L"\\quillbax.exe";
+  ASSERT_TRUE(TestRegistration::SetDefault(
+      HKEY_LOCAL_MACHINE, REG_SZ,
+      Utf16Le(std::u16string(registered.begin(), registered.end())), KEY_WOW64_32KEY));
+  ExpectPatchedOnce(game, before, RunAndAnswer(ProgramPath(), L"", Dismissal::kEnter));
+  TestRegistration::Remove();
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ Outcome ApplyPatchToSystemFile(const std::filesystem::path& path);
 // A fresh, empty folder, removed with everything in it when the test ends.
 class ScopedTempDir {
  public:
-  ScopedTempDir() {
+  ScopedTempDir() : ScopedTempDir(std::filesystem::temp_directory_path()) {}
+  explicit ScopedTempDir(const std::filesystem::path& parent) {
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("quillbax-test-" + std::to_string(random()) + std::to_string(random()));
+    path_ = parent / ("quillbax-test-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   ScopedTempDir(const ScopedTempDir&) = delete;
