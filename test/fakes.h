@@ -92,7 +92,8 @@ class FakeTargetFile : public TargetFile {
     const int index = static_cast<int>(writes.size());
     writes.emplace_back(offset, bytes.size());
     if (failing_write == index) return false;
-    if (offset + bytes.size() > contents.size()) contents.resize(static_cast<std::size_t>(offset + bytes.size()));
+    if (offset + bytes.size() > contents.size())
+      contents.resize(static_cast<std::size_t>(offset + bytes.size()));
     std::copy(bytes.begin(), bytes.end(), contents.begin() + static_cast<std::ptrdiff_t>(offset));
     return true;
   }

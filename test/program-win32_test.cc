@@ -262,8 +262,8 @@ TEST_P(Wow64RegistrationTest, RegistrationInEitherViewIsFound) {
   const std::filesystem::path game = dir.path() / L"quillbax.exe";
   const std::vector<std::byte> before = StandInProgram(kMinTargetSize + 100);
   WriteWholeFile(game, before);
-  ASSERT_TRUE(TestRegistration::SetDefault(HKEY_LOCAL_MACHINE, REG_SZ,
-                                           Utf16Le(game.u16string()), GetParam().view));
+  ASSERT_TRUE(TestRegistration::SetDefault(HKEY_LOCAL_MACHINE, REG_SZ, Utf16Le(game.u16string()),
+                                           GetParam().view));
   ExpectPatchedOnce(game, before, RunAndAnswer(ProgramPath(), L"", Dismissal::kEnter));
 }
 
@@ -277,11 +277,11 @@ TEST(Wow64Test, GameUnderProgramFilesX86IsPatched) {
   const std::filesystem::path game = folder.path() / L"quillbax.exe";
   const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
   WriteWholeFile(game, before);
-  const std::wstring registered = L"C:\\Program Files (x86)\\" +
-                                  folder.path().filename().wstring() + L"\\quillbax.exe";
+  const std::wstring registered =
+      L"C:\\Program Files (x86)\\" + folder.path().filename().wstring() + L"\\quillbax.exe";
   ASSERT_TRUE(TestRegistration::SetDefault(
-      HKEY_LOCAL_MACHINE, REG_SZ,
-      Utf16Le(std::u16string(registered.begin(), registered.end())), KEY_WOW64_32KEY));
+      HKEY_LOCAL_MACHINE, REG_SZ, Utf16Le(std::u16string(registered.begin(), registered.end())),
+      KEY_WOW64_32KEY));
   ExpectPatchedOnce(game, before, RunAndAnswer(ProgramPath(), L"", Dismissal::kEnter));
   TestRegistration::Remove();
 }

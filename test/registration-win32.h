@@ -51,8 +51,8 @@ class TestRegistration {
   static bool SetValue(HKEY root, const wchar_t* name, DWORD type,
                        const std::vector<std::byte>& data, REGSAM view = 0) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(root, KeyPath().c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(root, KeyPath().c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
       return false;
     }
     const LONG status =
