@@ -2,11 +2,15 @@
 
 #include "patch/run.h"
 #include "platform/dialog-win32.h"
+#include "platform/dll_search-win32.h"
 #include "platform/registry-win32.h"
 #include "platform/target_file-win32.h"
 
 // The command line and the show state are not used: the program takes no input.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // First of all: from here on the message box, the registry and the file system load DLLs on
+  // demand, and none of them may come from the folder the program was downloaded to.
+  quillbax::RestrictDllSearch();
   quillbax::Win32Registry registry;  // outlives the dialog: the key closes after it
   quillbax::Win32TargetFile file;
   quillbax::Win32MessageBox dialog;

@@ -21,7 +21,8 @@ XP_EXPORTS = {
         "FlushFileBuffers", "FreeLibrary", "GetFileInformationByHandle", "GetFileType",
         "GetLastError", "GetModuleHandleA", "GetModuleHandleW", "GetProcAddress",
         "GetStartupInfoA", "InitializeCriticalSection", "LeaveCriticalSection", "LoadLibraryA",
-        "LoadLibraryW", "MultiByteToWideChar", "ReadFile", "SetUnhandledExceptionFilter", "Sleep",
+        "LoadLibraryW", "MultiByteToWideChar", "ReadFile", "SetDllDirectoryW",
+        "SetUnhandledExceptionFilter", "Sleep",
         "TlsGetValue", "VirtualProtect", "VirtualQuery", "WriteFile",
     },
     "msvcrt.dll": {
@@ -32,6 +33,13 @@ XP_EXPORTS = {
     },
     "user32.dll": {"MessageBoxA", "MessageBoxW"},
 }
+
+# Among the KnownDLLs of every Windows from XP on: always loaded from the system folder, never
+# from the program's own, so none can be planted beside the program before it restricts the
+# search for the rest.
+KNOWN_DLLS = {"advapi32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll",
+              "ole32.dll", "oleaut32.dll", "rpcrt4.dll", "shell32.dll", "shlwapi.dll",
+              "user32.dll"}
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
@@ -112,6 +120,40 @@ class Pe:
         return found
 
 
+def version_strings(data):
+    """{string table key: {name: value}} from a VS_VERSIONINFO resource."""
+    def node(offset):
+        length, value_length, kind = struct.unpack_from("<HHH", data, offset)
+        end = data.index(b"\0\0", offset + 6)
+        while (end - offset) % 2:
+            end = data.index(b"\0\0", end + 1)
+        key = data[offset + 6:end].decode("utf-16-le")
+        value_at = (end + 2 + 3) & ~3
+        children_at = (value_at + (value_length * 2 if kind == 1 else value_length) + 3) & ~3
+        return key, length, value_at, value_length, children_at
+
+    def children(offset, length):
+        at, end = node(offset)[4], offset + length
+        while at < end:
+            child_length = node(at)[1]
+            if child_length == 0:
+                return
+            yield at, child_length
+            at = (at + child_length + 3) & ~3
+
+    tables = {}
+    for block, block_length in children(0, node(0)[1]):
+        if node(block)[0] != "StringFileInfo":
+            continue
+        for table, table_length in children(block, block_length):
+            entries = tables.setdefault(node(table)[0], {})
+            for entry, _ in children(table, table_length):
+                key, _, value_at, value_length, _ = node(entry)
+                raw = data[value_at:value_at + 2 * value_length].decode("utf-16-le")
+                entries[key] = raw.rstrip("\0")
+    return tables
+
+
 class ProductTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -143,6 +185,9 @@ class ProductTest(unittest.TestCase):
         for dll, functions in imports.items():
             self.assertLessEqual(functions, XP_EXPORTS[dll], dll)
 
+    def test_imports_only_dlls_that_windows_loads_from_the_system_folder(self):
+        self.assertLessEqual(set(self.pe.imports()), KNOWN_DLLS)
+
     def test_icon_is_mainicon_at_32_by_32_in_16_colours(self):
         group = self.resources[(RT_GROUP_ICON, "MAINICON")]
         _, kind, count = struct.unpack_from("<HHH", group, 0)
@@ -159,10 +204,17 @@ class ProductTest(unittest.TestCase):
         self.assertRegex(manifest, r"<dpiAware[^>]*>true</dpiAware>")
         self.assertRegex(manifest, r'name="Microsoft.Windows.Common-Controls"\s+version="6.0.0.0"')
 
-    def test_version_information_names_the_program(self):
-        version = self.resources[(RT_VERSION, 1)].decode("utf-16-le", errors="replace")
-        self.assertIn("VS_VERSION_INFO", version)
-        self.assertIn("quillbax_ptch.exe", version)
+    def test_version_information_names_the_program_in_russian_and_english(self):
+        version = self.resources[(RT_VERSION, 1)]
+        strings = version_strings(version)
+        self.assertEqual(strings["041904E3"]["FileDescription"],
+                         "Подключение музыки в игре The Quillbax Show")
+        self.assertEqual(strings["041904E3"]["ProductName"], "The Quillbax Show (Квилл Шоу)")
+        self.assertEqual(strings["040904B0"]["FileDescription"], "The Quillbax Show music patch")
+        self.assertEqual(strings["040904B0"]["ProductName"], "The Quillbax Show")
+        for table in strings.values():
+            self.assertEqual(table["OriginalFilename"], "quillbax_ptch.exe")
+        self.assertIn(struct.pack("<HHHH", 0x0419, 1251, 0x0409, 1200), version, "Translation")
 
 
 if __name__ == "__main__":

@@ -82,7 +82,7 @@ void Answer(HWND dialog, Dismissal how) {
 }  // namespace
 
 ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& arguments, Dismissal how,
-                        const std::function<void()>& on_shown, DWORD timeout_ms) {
+                        const std::function<void(HANDLE process)>& on_shown, DWORD timeout_ms) {
   ProgramRun run;
   std::wstring command_line = L"\"" + program + L"\"";
   if (!arguments.empty()) command_line += L" " + arguments;
@@ -122,7 +122,7 @@ ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& argumen
     for (HWND button : ButtonsOf(search.found)) seen.buttons.push_back(TextOf(button));
     seen.has_icon = GetDlgItem(search.found, kMessageIconId) != nullptr;
     run.dialogs.push_back(seen);
-    if (on_shown) on_shown();
+    if (on_shown) on_shown(process.hProcess);
     answered = search.found;
     Answer(search.found, how);
   }

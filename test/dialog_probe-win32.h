@@ -33,9 +33,11 @@ struct ProgramRun {
 };
 
 // Starts `program` with `arguments`, answers every message box it shows in `how`, and waits for
-// it to end. `on_shown` runs after a box was read and before it is answered.
+// it to end. `on_shown` runs after a box was read and before it is answered; it is given
+// the program's process.
 ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& arguments, Dismissal how,
-                        const std::function<void()>& on_shown = {}, DWORD timeout_ms = 30000);
+                        const std::function<void(HANDLE process)>& on_shown = {},
+                        DWORD timeout_ms = 30000);
 
 }  // namespace quillbax
 

@@ -54,7 +54,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int j = i + 1; j < argc; ++j)
     arguments += (arguments.empty() ? L"" : L" ") + std::wstring(argv[j]);
 
-  const quillbax::ProgramRun run = quillbax::RunAndAnswer(program, arguments, how, [&] {
+  const quillbax::ProgramRun run = quillbax::RunAndAnswer(program, arguments, how, [&](HANDLE) {
     if (!ready_file.empty()) {
       HANDLE file = CreateFileW(ready_file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);

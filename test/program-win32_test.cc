@@ -226,6 +226,28 @@ TEST(Wow64Test, TheProgramAndTheseTestsRunAs32BitProcessesUnderWow64) {
   EXPECT_TRUE(IsWow64Process(GetCurrentProcess(), &self) && self);
 }
 
+// What Windows shows in the file's properties, and in the elevation prompt of a signed program.
+TEST(VersionInfoTest, WindowsReadsTheRussianAndEnglishNames) {
+  const std::wstring program = ProgramPath();
+  const DWORD size = GetFileVersionInfoSizeW(program.c_str(), nullptr);
+  ASSERT_GT(size, 0u);
+  std::vector<std::byte> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+  const auto query = [&](const wchar_t* name) {
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(info.data(), name, reinterpret_cast<void**>(&value), &length))
+      return std::wstring(L"(none)");
+    return std::wstring(value, length > 0 ? length - 1 : 0);
+  };
+  EXPECT_EQ(query(L"\\StringFileInfo\\041904E3\\FileDescription"),
+            L"Подключение музыки в игре The Quillbax Show");
+  EXPECT_EQ(query(L"\\StringFileInfo\\041904E3\\ProductName"), L"The Quillbax Show (Квилл Шоу)");
+  EXPECT_EQ(query(L"\\StringFileInfo\\040904B0\\FileDescription"),
+            L"The Quillbax Show music patch");
+  EXPECT_EQ(query(L"\\StringFileInfo\\040904B0\\ProductName"), L"The Quillbax Show");
+}
+
 void ExpectPatchedOnce(const std::filesystem::path& game, const std::vector<std::byte>& before,
                        const ProgramRun& run) {
   ASSERT_TRUE(run.finished);
