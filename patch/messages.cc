@@ -45,4 +45,20 @@ OutcomeMessage MessageFor(Outcome outcome) {
   return {DialogKind::kError, kNotInstalled.view()};
 }
 
+int TerminalExitStatus(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kPatched:
+      return 0;
+    case Outcome::kNotRegistered:
+    case Outcome::kNoGamePath:
+    case Outcome::kNotOpenable:
+      return 1;
+    case Outcome::kUnsupportedTarget:
+      return 2;
+    case Outcome::kWriteFailed:
+      return 3;
+  }
+  return 1;
+}
+
 }  // namespace quillbax

@@ -16,6 +16,11 @@ struct OutcomeMessage {
 // The one place that decides what the user is told about each outcome.
 OutcomeMessage MessageFor(Outcome outcome);
 
+// The exit status of a program run from a terminal or a script: 0 patched, 1 not installed (or
+// in use), 2 not supported, 3 the writes failed. The Windows program, started by players from
+// a shortcut or a download, exits with 0 whatever the outcome.
+int TerminalExitStatus(Outcome outcome);
+
 }  // namespace quillbax
 
 #endif  // QUILLBAX_PATCH_MESSAGES_H_

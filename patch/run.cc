@@ -12,10 +12,11 @@ Outcome PatchGame(Registry& registry, TargetFile& file) {
   return ApplyPatch(file, path);
 }
 
-int Run(Registry& registry, TargetFile& file, Dialog& dialog) {
-  const OutcomeMessage message = MessageFor(PatchGame(registry, file));
+Outcome Run(Registry& registry, TargetFile& file, Dialog& dialog) {
+  const Outcome outcome = PatchGame(registry, file);
+  const OutcomeMessage message = MessageFor(outcome);
   dialog.Show(message.kind, message.text);
-  return 0;
+  return outcome;
 }
 
 }  // namespace quillbax

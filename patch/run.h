@@ -13,8 +13,8 @@ Outcome PatchGame(Registry& registry, TargetFile& file);
 
 // The whole run: patch, then tell the user the outcome in one dialog. `registry` is left with
 // the registration key open; whoever owns it closes it, after this has returned.
-// Returns the process exit status, which is 0 for every outcome.
-int Run(Registry& registry, TargetFile& file, Dialog& dialog);
+// Returns the outcome that was shown.
+Outcome Run(Registry& registry, TargetFile& file, Dialog& dialog);
 
 }  // namespace quillbax
 

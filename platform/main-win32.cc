@@ -14,5 +14,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   quillbax::Win32Registry registry;  // outlives the dialog: the key closes after it
   quillbax::Win32TargetFile file;
   quillbax::Win32MessageBox dialog;
-  return quillbax::Run(registry, file, dialog);
+  quillbax::Run(registry, file, dialog);
+  return 0;  // whatever the outcome: the message has told the player
 }

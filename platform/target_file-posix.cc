@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #include "patch/game_path.h"
@@ -19,12 +20,30 @@ bool PosixTargetFile::Open(const GamePath& path) {
 
 bool PosixTargetFile::OpenHostPath(const std::string& path) {
   // O_NONBLOCK keeps a FIFO or a device from stalling the open; RegularFileSize turns them away.
+  lease_ = Lease::kUnknown;
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   fd_.Reset(fd);
-  return fd_.valid();
+  if (!fd_.valid()) return false;
+  lease_ = TakeWriteLease();
+  if (lease_ == Lease::kInUse) {
+    fd_.Close();
+    return false;
+  }
+  return true;
+}
+
+PosixTargetFile::Lease PosixTargetFile::TakeWriteLease() {
+  // Another process opening the file while we hold the lease makes the kernel signal us with
+  // SIGIO, whose default action ends the process: mid-patch. Ignored, the opener just waits
+  // until our close gives the lease back (or the kernel's lease-break time runs out).
+  std::signal(SIGIO, SIG_IGN);
+  if (::fcntl(fd_.get(), F_SETLEASE, F_WRLCK) == 0) return Lease::kHeld;
+  // EAGAIN (also EBUSY on some kernels): some other open file or mapping of it exists. Anything
+  // else (a file system without leases, a file of another owner) means it cannot be told.
+  return errno == EAGAIN || errno == EBUSY ? Lease::kInUse : Lease::kUnknown;
 }
 
 std::optional<std::uint64_t> PosixTargetFile::RegularFileSize() {

@@ -10,6 +10,12 @@
 namespace quillbax {
 
 // The game path is taken as a host path in UTF-16; it is opened as UTF-8.
+//
+// A file that another process has open or mapped (a game running under Wine maps its program
+// file) is not opened: it fails as a file in use fails on Windows. That is told by a write
+// lease, which is held from the open until the file is closed, so nothing else opens the file
+// meanwhile. Where no lease can be had (a file system without them, a file of another owner
+// without CAP_LEASE), the file is opened all the same.
 class PosixTargetFile final : public TargetFile {
  public:
   bool Open(const GamePath& path) override;
@@ -20,8 +26,15 @@ class PosixTargetFile final : public TargetFile {
   bool Commit() override;
   void Close() override;
 
+  enum class Lease { kHeld, kInUse, kUnknown };
+  // How the lease taken at the open went; kUnknown when nothing is open.
+  Lease lease() const { return lease_; }
+
  private:
+  Lease TakeWriteLease();
+
   UniqueFd fd_;
+  Lease lease_ = Lease::kUnknown;
 };
 
 // The game path is a Windows path inside the Wine prefix `prefix`, resolved as Wine would.

@@ -55,16 +55,32 @@ $game_line
 
 [ OK ]"
 
+write_failed="Error
+
+$game_line
+Не удалось записать изменения в файл игры
+Попробуйте запустить программу ещё раз
+
+[ OK ]"
+
 passed=0 failed=0
-# expect NAME STDOUT STDERR FILE_STATE [ENV...]: runs the program and compares what it printed,
-# its exit status and the game file ("patched", "unchanged" or "absent").
+# expect NAME STATUS STDOUT STDERR FILE_STATE [ENV...]: runs the program and compares what it
+# printed, its exit status and the game file ("patched", "unchanged" or "absent"). With
+# `file_limit` set, the program runs with that file-size limit (in bash's 1 KiB blocks), its
+# signal ignored, so that writes past it fail.
+file_limit=
 expect() {
-  local name=$1 want_out=$2 want_err=$3 want_file=$4
-  shift 4
+  local name=$1 want_status=$2 want_out=$3 want_err=$4 want_file=$5
+  shift 5
   local before=""
   [ -f "$game" ] && before=$(sha256sum <"$game")
   local out err status=0
-  out=$(env "$@" "$program" </dev/null 2>"$work/stderr") || status=$?
+  if [ -n "$file_limit" ]; then
+    out=$(env "$@" bash -c 'trap "" XFSZ; ulimit -f "$1"; exec "$0"' "$program" "$file_limit" \
+      </dev/null 2>"$work/stderr") || status=$?
+  else
+    out=$(env "$@" "$program" </dev/null 2>"$work/stderr") || status=$?
+  fi
   err=$(cat "$work/stderr")
   local file_state=absent
   if [ -f "$game" ]; then
@@ -77,12 +93,12 @@ expect() {
       [ "$(stat -c %s "$game")" = "$size" ] || file_state="resized"
     fi
   fi
-  if [ "$out" = "$want_out" ] && [ "$err" = "$want_err" ] && [ "$status" = 0 ] &&
+  if [ "$out" = "$want_out" ] && [ "$err" = "$want_err" ] && [ "$status" = "$want_status" ] &&
      [ "$file_state" = "$want_file" ]; then
     echo "ok: $name"
     passed=$((passed + 1))
   else
-    echo "FAILED: $name (exit $status, file $file_state, want $want_file)"
+    echo "FAILED: $name (exit $status, want $want_status; file $file_state, want $want_file)"
     echo "--- stdout:"; echo "$out"; echo "--- stderr:"; echo "$err"
     failed=$((failed + 1))
   fi
@@ -91,45 +107,91 @@ expect() {
 size=1484800
 make_game $size
 register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
-expect "registered game is patched" "$success" "" patched
-expect "second run changes nothing more" "$success" "" unchanged
+expect "registered game is patched" 0 "$success" "" patched
+expect "second run changes nothing more" 0 "$success" "" unchanged
 make_game $size
 register /ve /d 'c:\program files (x86)\КВИЛЛ ШОУ\QUILLBAX.EXE'
-expect "path in another case is patched" "$success" "" patched
+expect "path in another case is patched" 0 "$success" "" patched
 make_game $size
 mkdir -p "$work/home"
 ln -sfn "$WINEPREFIX" "$work/home/.wine"
-expect "WINEPREFIX unset: ~/.wine is used" "$success" "" patched -u WINEPREFIX HOME="$work/home"
-expect "no prefix at all" "" "$not_installed" unchanged WINEPREFIX="$work/nowhere"
+expect "WINEPREFIX unset: ~/.wine is used" 0 "$success" "" patched -u WINEPREFIX HOME="$work/home"
+expect "no prefix at all" 1 "" "$not_installed" unchanged WINEPREFIX="$work/nowhere"
 
 register
-expect "not registered" "" "$not_installed" unchanged
+expect "not registered" 1 "" "$not_installed" unchanged
 register /ve /t REG_DWORD /d 42
-expect "DWORD value" "" "$not_installed" unchanged
+expect "DWORD value" 1 "" "$not_installed" unchanged
 register /ve /t REG_EXPAND_SZ /d '%ProgramFiles(x86)%\Квилл Шоу\Quillbax.exe'
-expect "environment reference is not expanded" "" "$not_installed" unchanged
+expect "environment reference is not expanded" 1 "" "$not_installed" unchanged
 register /ve /d '"C:\Program Files (x86)\Квилл Шоу\Quillbax.exe"'
-expect "quoted path" "" "$not_installed" unchanged
+expect "quoted path" 1 "" "$not_installed" unchanged
 register /ve /d ''
-expect "empty value" "" "$not_installed" unchanged
+expect "empty value" 1 "" "$not_installed" unchanged
 register /v Path /d 'C:\'
-expect "no default value" "" "$not_installed" unchanged
+expect "no default value" 1 "" "$not_installed" unchanged
 register /ve /d 'Q:\Квилл Шоу\Quillbax.exe'
-expect "drive the prefix does not have" "" "$not_installed" unchanged
+expect "drive the prefix does not have" 1 "" "$not_installed" unchanged
 register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
 rm -f "$game"
-expect "missing file" "" "$not_installed" absent
+expect "missing file" 1 "" "$not_installed" absent
 make_game 1206709
-expect "file one byte short" "" "$unsupported" unchanged
+expect "file one byte short" 2 "" "$unsupported" unchanged
 make_game $size PK
-expect "not a Windows program" "" "$unsupported" unchanged
+expect "not a Windows program" 2 "" "$unsupported" unchanged
 
 cp "$WINEPREFIX/system.reg" "$work/system.reg.good"
 head -c 3000 /dev/urandom >"$WINEPREFIX/system.reg"
-expect "garbage system.reg" "" "$not_installed" unchanged
+expect "garbage system.reg" 1 "" "$not_installed" unchanged
 head -c 20000 "$work/system.reg.good" >"$WINEPREFIX/system.reg"
-expect "truncated system.reg" "" "$not_installed" unchanged
+expect "truncated system.reg" 1 "" "$not_installed" unchanged
 cp "$work/system.reg.good" "$WINEPREFIX/system.reg"
+
+make_game $size
+file_limit=$((1206509 / 1024))
+expect "writes refused by the file-size limit" 3 "" "$write_failed" unchanged
+file_limit=
+expect "running it again completes the patch" 0 "$success" "" patched
+
+# The game running under Wine: a stand-in Windows program, padded to the game's size.
+i686-w64-mingw32-gcc -O2 -s -o "$game" "$(dirname "$0")/waiting_game.c"
+truncate -s $size "$game"
+touch "$WINEPREFIX/drive_c/keep-running"
+rm -f "$WINEPREFIX/drive_c/game-started"
+LANG=C.UTF-8 "$wine" 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe' </dev/null >/dev/null 2>&1 &
+running=$!
+for _ in $(seq 600); do [ -e "$WINEPREFIX/drive_c/game-started" ] && break; sleep 0.05; done
+[ -e "$WINEPREFIX/drive_c/game-started" ] || echo "the stand-in game did not start"
+expect "running game is left alone" 1 "" "$not_installed" unchanged
+rm -f "$WINEPREFIX/drive_c/keep-running"
+wait "$running" || true
+"$server" -w
+expect "the same command after the game exited patches it" 0 "$success" "" patched
+
+# Arguments: only --help and --version are taken, and neither touches anything.
+make_game $size
+argument_check() {  # argument_check NAME STATUS STDOUT_PATTERN STDERR_PATTERN ARGS...
+  local name=$1 want_status=$2 out_pattern=$3 err_pattern=$4
+  shift 4
+  local before status=0 out err
+  before=$(sha256sum <"$game")
+  out=$("$program" "$@" </dev/null 2>"$work/stderr") || status=$?
+  err=$(cat "$work/stderr")
+  if [ "$status" = "$want_status" ] && [[ "$out" =~ $out_pattern ]] && [[ "$err" =~ $err_pattern ]] &&
+     [ "$(sha256sum <"$game")" = "$before" ]; then
+    echo "ok: $name"; passed=$((passed + 1))
+  else
+    echo "FAILED: $name (exit $status, want $want_status)"
+    echo "--- stdout:"; echo "$out"; echo "--- stderr:"; echo "$err"
+    failed=$((failed + 1))
+  fi
+}
+argument_check "--help: what it does, where it looks, exit statuses" 0 \
+  "Usage: quillbax_ptch.*WINEPREFIX.*~/\.wine.*Exit status:.*0.*1.*2.*3" "^$" --help
+argument_check "--version" 0 "^quillbax_ptch [0-9]+\.[0-9]+\.[0-9]+$" "^$" --version
+argument_check "unknown argument: usage error, nothing touched" 64 "^$" "--help" --undo
+argument_check "a path as argument: usage error" 64 "^$" "--help" 'C:\game\quillbax.exe'
+argument_check "--help with more: usage error" 64 "^$" "--help" --help --version
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

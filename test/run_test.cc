@@ -65,7 +65,7 @@ const RunCase kRunCases[] = {
 
 class RunTest : public testing::TestWithParam<RunCase> {};
 
-TEST_P(RunTest, ShowsOneMessageOfTheOutcomeAndExitsWithZero) {
+TEST_P(RunTest, ShowsOneMessageOfTheOutcome) {
   const RunCase& c = GetParam();
   FakeRegistry registry;
   if (c.machine.registered) registry.key_path = std::u16string(kRegistrationKey);
@@ -76,7 +76,7 @@ TEST_P(RunTest, ShowsOneMessageOfTheOutcomeAndExitsWithZero) {
   file.failing_write = c.machine.failing_write;
   FakeDialog dialog(registry, file);
 
-  EXPECT_EQ(quillbax::Run(registry, file, dialog), 0);
+  EXPECT_EQ(quillbax::Run(registry, file, dialog), c.outcome);
 
   ASSERT_EQ(dialog.shown.size(), 1u);
   EXPECT_EQ(dialog.shown[0].kind, c.kind);

@@ -1,5 +1,7 @@
 // Faults that only a POSIX system lets a test cause for real.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,7 +9,10 @@
 
 #include <csignal>
 
+#include "patch/game_path.h"
 #include "patch/patch_table.h"
+#include "platform/target_file-posix.h"
+#include "test/case_name.h"
 #include "test/system_file.h"
 
 namespace quillbax {
@@ -68,6 +73,109 @@ TEST_F(PosixFileTest, ReadOnlyFileIsNotOpenable) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Outcome::kNotOpenable));
   EXPECT_EQ(ReadWholeFile(game_), before);
+}
+
+// How another process holds the game's program file while it is being patched.
+enum class Holder {
+  kNone,
+  kOpenForReading,  // as anything that reads the file
+  kMappedOnly,      // mapped, its descriptor closed: as Wine holds a running program's file
+  kReleased,        // opened, then closed again before the patch
+};
+
+struct HolderCase {
+  const char* name;
+  Holder holder;
+  Outcome expected;
+};
+
+const HolderCase kHolderCases[] = {
+    {"NobodyElse", Holder::kNone, Outcome::kPatched},
+    {"OpenForReading", Holder::kOpenForReading, Outcome::kNotOpenable},
+    {"MappedOnly", Holder::kMappedOnly, Outcome::kNotOpenable},
+    {"Released", Holder::kReleased, Outcome::kPatched},
+};
+
+using quillbax::PrintTo;
+
+class InUseTest : public PosixFileTest, public testing::WithParamInterface<HolderCase> {};
+
+// A file in use is never written: the same outcome as a file in use on Windows.
+TEST_P(InUseTest, FileThatAnotherProcessHoldsIsNotOpened) {
+  const HolderCase& c = GetParam();
+  const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
+  WriteWholeFile(game_, before);
+
+  // The holder is a process of its own, which holds on until told to let go.
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    void* mapping = MAP_FAILED;
+    int fd = -1;
+    if (c.holder != Holder::kNone) fd = open(game_.c_str(), O_RDONLY);
+    if (c.holder == Holder::kMappedOnly) {
+      mapping = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (mapping == MAP_FAILED) _exit(100);
+    }
+    if (c.holder == Holder::kMappedOnly || c.holder == Holder::kReleased) close(fd);
+    char go = 0;
+    if (write(ready[1], &go, 1) != 1 || read(done[0], &go, 1) != 1) _exit(101);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const Outcome outcome = ApplyPatchToSystemFile(game_);
+  ASSERT_EQ(write(done[1], &byte, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_EQ(outcome, c.expected);
+  if (c.expected == Outcome::kPatched) {
+    EXPECT_NE(ReadWholeFile(game_), before);
+  } else {
+    EXPECT_EQ(ReadWholeFile(game_), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, InUseTest, testing::ValuesIn(kHolderCases), CaseName());
+
+// While the patch holds the file, another process that opens it waits for the patch to close
+// it; the patch is neither ended by the kernel's signal nor disturbed.
+TEST_F(PosixFileTest, OpenByAnotherProcessDuringThePatchWaitsForItsEnd) {
+  WriteWholeFile(game_, StandInProgram(kMinTargetSize));
+  GamePath path;
+  ASSERT_TRUE(path.Assign(game_.u16string()));
+
+  // Forked before the open, so that it holds no copy of the patch's descriptor.
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(100);
+    // Blocks until the patch gives its lease back.
+    const int fd = open(game_.c_str(), O_RDONLY);
+    char first[2] = {};
+    _exit(fd >= 0 && pread(fd, first, 2, 0) == 2 && first[0] == ':' ? 0 : 1);
+  }
+  PosixTargetFile file;
+  ASSERT_TRUE(file.Open(path));
+  ASSERT_EQ(file.lease(), PosixTargetFile::Lease::kHeld);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  usleep(200 * 1000);  // the child is now waiting in its open
+  EXPECT_TRUE(file.WriteAt(0, kPayload));
+  EXPECT_TRUE(file.Commit());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(go[0]);
+  close(go[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader saw the file early";
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Usage: install.sh BUILD_DIR
+# `cmake --install` puts the program and its manual page in place, under /usr/local unless told
+# otherwise; the installed program runs and the page renders without a warning.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+dest=$(mktemp -d /tmp/quillbax-install.XXXXXX)
+trap 'rm -rf "$dest"' EXIT
+failures=0
+check() {  # check NAME COMMAND...
+  local name=$1; shift
+  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+
+check "default prefix is /usr/local" grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr/local' "$build/CMakeCache.txt"
+cmake --install "$build" --prefix "$dest" >"$dest.log" 2>&1 || { cat "$dest.log"; exit 1; }
+rm -f "$dest.log"
+check "program in bin/" test -x "$dest/bin/quillbax_ptch"
+check "installed program runs" sh -c '"$0" --version | grep -q "^quillbax_ptch [0-9]"' "$dest/bin/quillbax_ptch"
+page=$dest/share/man/man1/quillbax_ptch.1
+check "manual page in share/man/man1/" test -f "$page"
+check "manual page renders without warnings" sh -c \
+  'out=$(MANWIDTH=80 man --warnings -l "$0" 2>&1 >/dev/null) && [ -z "$out" ] || { echo "$out"; exit 1; }' "$page"
+check "manual page names the exit statuses" sh -c \
+  'MANWIDTH=80 man -l "$0" 2>/dev/null | grep -q "EXIT STATUS"' "$page"
+[ "$failures" = 0 ]
