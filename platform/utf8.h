@@ -15,6 +15,11 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
 // `pos` somewhere inside the character, when it is not valid UTF-8.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 
+// Windows-1251 text as UTF-8. The one byte that code page leaves unassigned (0x98) becomes
+// U+FFFD. Built in rather than asked of iconv: loading iconv's converter costs more than the
+// rest of the Linux program's start.
+std::string Cp1251ToUtf8(std::string_view text);
+
 // Code points of valid UTF-8 text; nothing otherwise.
 std::optional<std::u32string> Utf8ToCodePoints(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "platform/wine_registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -168,20 +169,38 @@ std::string EscapedKeyName(std::u16string_view key) {
   return out;
 }
 
+// How many bytes `a` and `b` share at their start, exactly as they stand, found eight at a
+// time: the keys of a hive share long prefixes ("Software\\\\Classes\\\\...").
+std::size_t SamePrefix(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// Whether a header's text after "[" can name the key written as `escaped`: false only where
+// the two differ, ignoring ASCII case, at a byte where neither has an escape. `header` may be
+// cut short, or run on past its line: a header that ends before the name cannot name it.
+bool MayName(std::string_view header, std::string_view escaped) {
+  for (std::size_t i = SamePrefix(header, escaped); i < escaped.size(); ++i) {
+    if (i == header.size()) return true;  // the rest is not at hand yet
+    if (AsciiLower(header[i]) == AsciiLower(escaped[i])) continue;
+    return header[i] == '\\' || escaped[i] == '\\';
+  }
+  return true;
+}
+
 // KeyNameIs for a header line's text after "[", comparing its bytes with the name as Wine
 // writes it first: where the two differ at no escape, the names differ too. Most of a hive's
 // thousands of keys are told apart within a few bytes this way.
 bool HeaderNames(std::string_view header, std::string_view escaped, std::u16string_view key) {
-  for (std::size_t i = 0; i <= escaped.size() && !escaped.empty(); ++i) {
-    const char want = i < escaped.size() ? escaped[i] : ']';
-    if (i == header.size()) return false;
-    if (AsciiLower(header[i]) == AsciiLower(want)) {
-      if (i == escaped.size()) return true;
-      continue;
-    }
-    if (header[i] != '\\' && want != '\\') return false;
-    break;
-  }
+  if (!escaped.empty() && !MayName(header, escaped)) return false;
   return KeyNameIs(Cursor(header), key);
 }
 
@@ -214,13 +233,15 @@ class Lines {
     }
   }
 
-  // The next line that starts with "[", skipping the lines before it unread: outside the key
-  // sought, only where the next key starts matters, and memchr finds that fastest.
-  std::optional<std::string_view> NextKeyLine() {
+  // The next line that starts with "[" and may name the key written as `escaped`, skipping
+  // the lines before it unread: outside the key sought, only where the next key starts
+  // matters, and memchr finds that fastest. Headers that cannot name it are skipped as they
+  // are found, without looking for their end.
+  std::optional<std::string_view> NextKeyLine(std::string_view escaped) {
     while (true) {
       for (std::size_t at = text_.find('[', pos_); at != std::string_view::npos;
            at = text_.find('[', at + 1)) {
-        if (at == 0 || text_[at - 1] == '\n') {
+        if ((at == 0 || text_[at - 1] == '\n') && MayName(text_.substr(at + 1), escaped)) {
           pos_ = at;
           return Next();
         }
@@ -367,7 +388,8 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
 
   const std::string escaped = EscapedKeyName(key_path);
   bool in_key = false;
-  while (const std::optional<std::string_view> line = in_key ? lines.Next() : lines.NextKeyLine()) {
+  while (const std::optional<std::string_view> line =
+             in_key ? lines.Next() : lines.NextKeyLine(escaped)) {
     Cursor in(*line);
     if (in.Take("[")) {
       if (in_key) break;  // the key's lines end where the next key starts

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/utf8.h"
 #include "publisher_host.h"
 
 #include "test/case_name.h"
@@ -15,7 +16,7 @@ namespace {
 
 using quillbax::PrintTo;
 
-std::string Cp1251ToUtf8(std::string_view bytes) {
+std::string IconvCp1251ToUtf8(std::string_view bytes) {
   iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
   if (cd == reinterpret_cast<iconv_t>(-1)) return "<iconv has no WINDOWS-1251>";
   std::string in(bytes), out(bytes.size() * 4, '\0');
@@ -27,6 +28,16 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
   if (converted == static_cast<std::size_t>(-1)) return "<not valid Windows-1251>";
   out.resize(out.size() - out_left);
   return out;
+}
+
+// Every byte of the code page, against iconv's table.
+TEST(Cp1251ToUtf8Test, AgreesWithIconvOnEveryByte) {
+  for (int b = 1; b < 256; ++b) {
+    if (b == 0x98) continue;  // unassigned: iconv refuses it
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(Cp1251ToUtf8(byte), IconvCp1251ToUtf8(byte)) << "byte " << b;
+  }
+  EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
 }
 
 struct MessageCase {
@@ -56,7 +67,7 @@ class MessageTextTest : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(MessageTextTest, DecodesFromWindows1251ToTheRussianText) {
   const std::string_view bytes = MessageFor(GetParam().outcome).text;
-  EXPECT_EQ(Cp1251ToUtf8(bytes), GetParam().utf8);
+  EXPECT_EQ(IconvCp1251ToUtf8(bytes), GetParam().utf8);
   EXPECT_EQ(bytes.find('\r'), std::string_view::npos) << "lines are split by LF alone";
   EXPECT_NE(bytes.back(), '\n') << "no line break at the end";
 }
