@@ -9,4 +9,4 @@ set grid
 set key top left
 set datafile missing "?"
 set key autotitle columnhead
-plot for [i=2:7] datafile using 1:i with linespoints lw 2 pt 7
+plot for [i=2:8] datafile using 1:i with linespoints lw 2 pt 7

@@ -11,7 +11,8 @@ import subprocess
 import sys
 
 work, root = sys.argv[1], sys.argv[2]
-TOOLS = ["ours", "floor", "floor+fsync", "dd_x9", "xdelta3", "bspatch"]
+TOOLS = ["ours", "job_floor", "floor", "floor+fsync", "dd_x9", "xdelta3", "bspatch"]
+GOAL = 1.25  # ours against the job floor, at every size
 
 
 def size_label(size):
@@ -35,11 +36,16 @@ times = {key: median(by_round.values()) for key, by_round in rounds.items()}
 sizes = sorted({s for s, _ in times})
 
 
-def ratio(size, tool):
-    """Median over rounds of the tool's time over the floor's in the same round."""
-    floor = rounds[(size, "floor")]
+def ratio(size, tool, base="floor"):
+    """Median over rounds of the tool's time over the base's in the same round."""
+    floor = rounds[(size, base)]
     same = [ms / floor[r] for r, ms in rounds[(size, tool)].items() if r in floor]
-    return median(same) if same else times[(size, tool)] / times[(size, "floor")]
+    return median(same) if same else times[(size, tool)] / times[(size, base)]
+
+
+def rounds_of(size, tool, base):
+    return sorted(ms / rounds[(size, base)][r] for r, ms in rounds[(size, tool)].items()
+                  if r in rounds[(size, base)])
 
 io = {}
 for line in open(os.path.join(work, "io.txt")):
@@ -52,12 +58,32 @@ print("Made by `bench/run` on %s: %s, %d cores, %s." % (
     datetime.date.today().isoformat(), platform.platform(), os.cpu_count(),
     "targets on the local file system"))
 print()
+print("## Ours against the job floor")
+print()
+print("The job floor (`bench/job_floor.c`) is the least C that does the whole job the way the")
+print("program must: finds the registration in the prefix's `system.reg`, resolves its path")
+print("through `dosdevices`, opens the file, takes the write lease that tells whether the game")
+print("runs, checks its size and the two bytes, writes the nine ranges, flushes, closes, prints")
+print("the message. Ours does all that with every rule of the real thing (every value form and")
+print("escape, case-insensitive paths, the Windows-1251 text converted). Both ran in the same")
+print("rounds; the ratio is the median of the rounds' ratios; the goal is %.2f× at every size." % GOAL)
+print()
+print("| size | job floor | ours | ours ÷ job floor | the rounds' ratios | within %.2f× |" % GOAL)
+print("|---|---|---|---|---|---|")
+for s in sizes:
+    r = ratio(s, "ours", "job_floor")
+    print("| %s | %.3f ms | %.3f ms | **%.2f×** | %s | %s |" % (
+        size_label(s), times[(s, "job_floor")], times[(s, "ours")], r,
+        ", ".join("%.2f" % x for x in rounds_of(s, "ours", "job_floor")),
+        "yes" if r <= GOAL else "no"))
+print()
 print("## Whole-process time")
 print()
-print("Milliseconds, hyperfine without a shell. The quick tools (floor, floor+fsync, ours, dd)")
-print("ran in 5 rounds of 20 to 300 runs after 5 warm-up runs each: the time is the median of")
-print("the rounds' medians, the ratio the median of each round's ratio to that round's floor.")
-print("The diff tools ran once (10 to 300 runs); their ratio is to the floor's median.")
+print("Milliseconds, hyperfine without a shell. The quick tools (ours, the job floor, floor,")
+print("floor+fsync, dd) ran in 7 rounds of 20 to 300 runs after 5 warm-up runs each: the time is")
+print("the median of the rounds' medians, the ratio the median of each round's ratio to that")
+print("round's floor. The diff tools ran once (10 to 300 runs); their ratio is to the floor's")
+print("median.")
 print()
 print("| tool | " + " | ".join(size_label(s) for s in sizes) + " |")
 print("|---|" + "---|" * len(sizes))
@@ -71,6 +97,7 @@ print()
 print("- **ours**: `build/host/quillbax_ptch` doing the whole job: reads the prefix's `system.reg`")
 print("  (%d bytes, as `wineboot` made it), resolves the path, checks, writes, flushes to disk." %
       os.path.getsize(os.path.join(work, "prefix", "system.reg")))
+print("- **job floor**: `bench/job_floor.c`, above.")
 print("- **floor**: `bench/floor.c`: open, nine `pwrite`, close; **floor+fsync** adds the flush.")
 print("- **dd x9**: a shell loop of nine `dd conv=notrunc` calls.")
 print("- **xdelta3** / **bspatch**: applying a VCDIFF / bsdiff patch made from the original and")
@@ -83,7 +110,7 @@ print("copy they write), bytes read and bytes written, from `strace -f -y`.")
 print()
 print("| tool | " + " | ".join(size_label(s) for s in sizes) + " |")
 print("|---|" + "---|" * len(sizes))
-for tool in ["ours", "floor", "dd_x9", "xdelta3", "bspatch"]:
+for tool in ["ours", "job_floor", "floor", "dd_x9", "xdelta3", "bspatch"]:
     cells = []
     for s in sizes:
         r = io.get((s, tool))
@@ -97,7 +124,7 @@ for tool in ["ours", "floor", "dd_x9", "xdelta3", "bspatch"]:
             cells.append(cell)
     print("| %s | %s |" % (tool.replace("_", " "), " | ".join(cells)))
 print()
-print("## Footprint of the Windows programs")
+print("## Footprint of the Windows program")
 print()
 print("| program | bytes | imports |")
 print("|---|---|---|")
