@@ -136,6 +136,32 @@ TEST_F(WinePrefixTest, KeyNameMatchesWithoutRegardToCase) {
   EXPECT_EQ(path.view(), u"C:\\q.exe");
 }
 
+// Keys whose names run alike a long way, before and after the game's, are told apart from it.
+TEST_F(WinePrefixTest, NeighboursWithLongSharedNamesAreNotTheGame) {
+  const std::string app_paths = R"([Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\)";
+  const std::string neighbours[] = {"quillbax.ex] 1",          "quillbax.exe.old] 1",
+                                    R"(quillbax.exe\\Sub] 1)", "quillbax] 1",
+                                    "QUILLBAX.EXF] 1",         "quillbax.ex\\e] 1"};
+  std::string before, after;
+  for (const std::string& name : neighbours) {
+    before += app_paths + name + "\n@=\"C:\\\\before.exe\"\n\n";
+    after += app_paths + name + "\n@=\"C:\\\\after.exe\"\n\n";
+  }
+  std::string hive = Hive("@=\"C:\\\\q.exe\"\n");
+  const std::size_t game = hive.find(app_paths + "quillbax.exe]");
+  ASSERT_NE(game, std::string::npos);
+  hive.insert(hive.find("\n\n", game) + 2, after);
+  hive.insert(game, before);
+  GamePath path;
+  EXPECT_EQ(Locate(hive, path), std::nullopt);
+  EXPECT_EQ(path.view(), u"C:\\q.exe");
+
+  // With the game's own key gone, none of them stands in for it.
+  const std::size_t own = hive.find(app_paths + "quillbax.exe]");
+  hive.erase(own, hive.find("\n\n", own) + 2 - own);
+  EXPECT_EQ(Locate(hive, path), Outcome::kNotRegistered);
+}
+
 TEST_F(WinePrefixTest, LongHexValueOverManyLines) {
   std::string lines = "@=hex(1):";
   std::u16string expected;
