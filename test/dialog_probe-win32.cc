@@ -81,6 +81,12 @@ void Answer(HWND dialog, Dismissal how) {
 
 }  // namespace
 
+std::filesystem::path BuildFolder() {
+  std::wstring self(MAX_PATH, L'\0');
+  self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+  return std::filesystem::path(self).parent_path().parent_path();
+}
+
 ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& arguments, Dismissal how,
                         const std::function<void(HANDLE process)>& on_shown, DWORD timeout_ms) {
   ProgramRun run;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct ProgramRun {
   bool wow64 = false;           // ran as a 32-bit program on 64-bit Windows
   std::vector<SeenDialog> dialogs;
 };
+
+// The build folder, where the programs under test are: the parent of the test program's own.
+std::filesystem::path BuildFolder();
 
 // Starts `program` with `arguments`, answers every message box it shows in `how`, and waits for
 // it to end. `on_shown` runs after a box was read and before it is answered; it is given

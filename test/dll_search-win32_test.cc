@@ -21,12 +21,6 @@ using quillbax::PrintTo;
 // copy of it lies).
 const wchar_t* const kPlantedNames[] = {L"dwmapi.dll", L"cryptbase.dll", L"profapi.dll"};
 
-std::filesystem::path BuildDir() {
-  std::wstring self(MAX_PATH, L'\0');
-  self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
-  return std::filesystem::path(self).parent_path().parent_path();
-}
-
 // Has `process` load `dll` by bare name on a thread of its own, as a system DLL it called
 // would. True when that load ran to its end, whatever it loaded.
 bool LoadInside(HANDLE process, const std::wstring& dll) {
@@ -69,9 +63,9 @@ class DllPlantingTest : public testing::TestWithParam<PlantingCase> {
 TEST_P(DllPlantingTest, BareNameLoadsAfterStartTakePlantedDllsOnlyWithoutTheRestriction) {
   const PlantingCase& c = GetParam();
   const std::filesystem::path program = downloads_.path() / c.program;
-  std::filesystem::copy_file(BuildDir() / c.program, program);
+  std::filesystem::copy_file(BuildFolder() / c.program, program);
   for (const wchar_t* dll : kPlantedNames) {
-    std::filesystem::copy_file(BuildDir() / L"planted.dll", downloads_.path() / dll);
+    std::filesystem::copy_file(BuildFolder() / L"planted.dll", downloads_.path() / dll);
   }
 
   int loads = 0;

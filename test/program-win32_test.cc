@@ -30,10 +30,14 @@ std::wstring SuccessText() {
          host;
 }
 
-std::wstring ProgramPath() {
-  std::wstring self(MAX_PATH, L'\0');
-  self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
-  return std::filesystem::path(self).parent_path().parent_path() / L"quillbax_ptch.exe";
+std::wstring ProgramPath() { return BuildFolder() / L"quillbax_ptch.exe"; }
+
+// `before` as the patch leaves it.
+std::vector<std::byte> Patched(std::vector<std::byte> before) {
+  for (const std::uint32_t offset : kPatchOffsets) {
+    std::copy(kPayload.begin(), kPayload.end(), before.begin() + offset);
+  }
+  return before;
 }
 
 enum class Target { kProgram, kMissing, kDirectory, kShort, kForeign, kHeldOpen };
@@ -180,11 +184,7 @@ TEST_P(ProgramTest, ShowsOneMessageExitsWithZeroAndChangesOnlyThePatch) {
   } else if (c.target == Target::kMissing) {
     EXPECT_FALSE(std::filesystem::exists(game_));
   } else if (c.expect == Expect::kSuccess) {
-    std::vector<std::byte> expected = before;
-    for (const std::uint32_t offset : kPatchOffsets) {
-      std::copy(kPayload.begin(), kPayload.end(), expected.begin() + offset);
-    }
-    EXPECT_EQ(ReadWholeFile(game_), expected);
+    EXPECT_EQ(ReadWholeFile(game_), Patched(before));
   } else {
     EXPECT_EQ(ReadWholeFile(game_), before);
   }
@@ -255,11 +255,7 @@ void ExpectPatchedOnce(const std::filesystem::path& game, const std::vector<std:
   ASSERT_EQ(run.dialogs.size(), 1u);
   EXPECT_EQ(run.dialogs[0].title, L"Information");
   EXPECT_EQ(run.dialogs[0].text, SuccessText());
-  std::vector<std::byte> expected = before;
-  for (const std::uint32_t offset : kPatchOffsets) {
-    std::copy(kPayload.begin(), kPayload.end(), expected.begin() + offset);
-  }
-  EXPECT_EQ(ReadWholeFile(game), expected);
+  EXPECT_EQ(ReadWholeFile(game), Patched(before));
 }
 
 struct ViewCase {

@@ -59,17 +59,18 @@ check "signature removed: the unsigned release byte for byte" \
   sh -c 'osslsigncode remove-signature -in signed/quillbax_ptch.exe -out removed.exe &&
          cmp removed.exe unsigned/quillbax_ptch.exe'
 
-check "wrong password: refused" env QUILLBAX_SIGN_PASSWORD=wrong \
-  sh -c '! "$0" --sign signer.p12 --ca ca.pem --out signed' "$source/tools/release"
+check "wrong password: refused" \
+  fails env QUILLBAX_SIGN_PASSWORD=wrong "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
 check "wrong password: no release left" sh -c '[ -z "$(ls -A signed)" ]'
 release --out signed
-check "no password: refused" env -u QUILLBAX_SIGN_PASSWORD \
-  sh -c '! "$0" --sign signer.p12 --ca ca.pem --out signed' "$source/tools/release"
+check "no password: refused" \
+  fails env -u QUILLBAX_SIGN_PASSWORD "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
 check "no password: no release left" sh -c '[ -z "$(ls -A signed)" ]'
-check "missing certificate: refused" env QUILLBAX_SIGN_PASSWORD=x \
-  sh -c '! "$0" --sign missing.p12 --out signed' "$source/tools/release"
-check "signed by a certificate from another CA: refused" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
-  sh -c '! "$0" --sign signer.p12 --ca other-ca.pem --out signed' "$source/tools/release"
+check "missing certificate: refused" \
+  fails env QUILLBAX_SIGN_PASSWORD=x "$source/tools/release" --sign missing.p12 --out signed
+check "signed by a certificate from another CA: refused" \
+  fails env QUILLBAX_SIGN_PASSWORD='a pass phrase' "$source/tools/release" --sign signer.p12 \
+  --ca other-ca.pem --out signed
 check "not verified: no release left" sh -c '[ -z "$(ls -A signed)" ]'
 
 # The signed program, run as a player runs it, patches a stand-in game.
