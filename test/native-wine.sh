@@ -15,6 +15,8 @@ wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot --init </dev/null >"$work/wineboot.log" 2>&1
+# The running-game case starts a 32-bit Windows program: fail now if none can start.
+"$(dirname "$0")/../tools/wine-session" check "$work"
 "$server" -w
 
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\quillbax.exe'
@@ -160,8 +162,11 @@ touch "$WINEPREFIX/drive_c/keep-running"
 rm -f "$WINEPREFIX/drive_c/game-started"
 LANG=C.UTF-8 "$wine" 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe' </dev/null >/dev/null 2>&1 &
 running=$!
-for _ in $(seq 600); do [ -e "$WINEPREFIX/drive_c/game-started" ] && break; sleep 0.05; done
-[ -e "$WINEPREFIX/drive_c/game-started" ] || echo "the stand-in game did not start"
+for _ in $(seq 1200); do [ -e "$WINEPREFIX/drive_c/game-started" ] && break; sleep 0.05; done
+if [ ! -e "$WINEPREFIX/drive_c/game-started" ]; then
+  echo "FAILED: the stand-in game did not start within 60 s"
+  exit 1
+fi
 expect "running game is left alone" 1 "" "$not_installed" unchanged
 rm -f "$WINEPREFIX/drive_c/keep-running"
 wait "$running" || true
