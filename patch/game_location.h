@@ -8,7 +8,7 @@
 
 #include "patch/game_path.h"
 #include "patch/outcome.h"
-#include "platform/registry.h"
+#include "patch/registry.h"
 
 namespace quillbax {
 

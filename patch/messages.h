@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "patch/dialog.h"
 #include "patch/outcome.h"
-#include "platform/dialog.h"
 
 namespace quillbax {
 

@@ -3,7 +3,7 @@
 
 #include "patch/game_path.h"
 #include "patch/outcome.h"
-#include "platform/target_file.h"
+#include "patch/target_file.h"
 
 namespace quillbax {
 

@@ -1,10 +1,10 @@
 #ifndef QUILLBAX_PATCH_RUN_H_
 #define QUILLBAX_PATCH_RUN_H_
 
+#include "patch/dialog.h"
 #include "patch/outcome.h"
-#include "platform/dialog.h"
-#include "platform/registry.h"
-#include "platform/target_file.h"
+#include "patch/registry.h"
+#include "patch/target_file.h"
 
 namespace quillbax {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/utf8.h"
+#include "wine_prefix/utf8.h"
 
 namespace quillbax {
 

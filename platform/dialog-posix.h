@@ -1,7 +1,7 @@
 #ifndef QUILLBAX_PLATFORM_DIALOG_POSIX_H_
 #define QUILLBAX_PLATFORM_DIALOG_POSIX_H_
 
-#include "platform/dialog.h"
+#include "patch/dialog.h"
 
 namespace quillbax {
 

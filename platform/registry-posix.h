@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/registry.h"
-#include "platform/wine_registry.h"
+#include "patch/registry.h"
+#include "wine_prefix/wine_registry.h"
 
 namespace quillbax {
 

@@ -1,8 +1,8 @@
 #ifndef QUILLBAX_PLATFORM_REGISTRY_WIN32_H_
 #define QUILLBAX_PLATFORM_REGISTRY_WIN32_H_
 
+#include "patch/registry.h"
 #include "platform/handles-win32.h"
-#include "platform/registry.h"
 
 namespace quillbax {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "patch/game_path.h"
-#include "platform/utf8.h"
-#include "platform/wine_path.h"
+#include "wine_prefix/utf8.h"
+#include "wine_prefix/wine_path.h"
 
 namespace quillbax {
 bool PosixTargetFile::Open(const GamePath& path) {
@@ -85,7 +85,7 @@ void PosixTargetFile::Close() { fd_.Close(); }
 
 bool WineTargetFile::Open(const GamePath& path) {
   const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view());
-  return host && file_.OpenHostPath(*host);
+  return host && OpenHostPath(*host);
 }
 
 }  // namespace quillbax

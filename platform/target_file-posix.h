@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "patch/target_file.h"
 #include "platform/handles-posix.h"
-#include "platform/target_file.h"
 
 namespace quillbax {
 
@@ -16,7 +16,7 @@ namespace quillbax {
 // lease, which is held from the open until the file is closed, so nothing else opens the file
 // meanwhile. Where no lease can be had (a file system without them, a file of another owner
 // without CAP_LEASE), the file is opened all the same.
-class PosixTargetFile final : public TargetFile {
+class PosixTargetFile : public TargetFile {
  public:
   bool Open(const GamePath& path) override;
   bool OpenHostPath(const std::string& path);
@@ -37,26 +37,20 @@ class PosixTargetFile final : public TargetFile {
   Lease lease_ = Lease::kUnknown;
 };
 
-// The game path is a Windows path inside the Wine prefix `prefix`, resolved as Wine would.
-class WineTargetFile final : public TargetFile {
+// The game path is a Windows path inside the Wine prefix `prefix`, resolved as Wine would; the
+// file is then opened and guarded as above.
+class WineTargetFile final : public PosixTargetFile {
  public:
   explicit WineTargetFile(std::string prefix) : prefix_(std::move(prefix)) {}
 
   bool Open(const GamePath& path) override;
-  std::optional<std::uint64_t> RegularFileSize() override { return file_.RegularFileSize(); }
-  bool ReadAt(std::uint64_t offset, std::span<std::byte> bytes) override {
-    return file_.ReadAt(offset, bytes);
-  }
-  bool WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) override {
-    return file_.WriteAt(offset, bytes);
-  }
-  bool Commit() override { return file_.Commit(); }
-  void Close() override { file_.Close(); }
 
  private:
   std::string prefix_;
-  PosixTargetFile file_;
 };
+
+// This platform's own file layer, for whatever opens host paths.
+using SystemTargetFile = PosixTargetFile;
 
 }  // namespace quillbax
 

@@ -1,8 +1,8 @@
 #ifndef QUILLBAX_PLATFORM_TARGET_FILE_WIN32_H_
 #define QUILLBAX_PLATFORM_TARGET_FILE_WIN32_H_
 
+#include "patch/target_file.h"
 #include "platform/handles-win32.h"
-#include "platform/target_file.h"
 
 namespace quillbax {
 
@@ -18,6 +18,9 @@ class Win32TargetFile final : public TargetFile {
  private:
   UniqueFileHandle file_;
 };
+
+// This platform's own file layer, for whatever opens host paths.
+using SystemTargetFile = Win32TargetFile;
 
 }  // namespace quillbax
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "patch/dialog.h"
 #include "patch/game_path.h"
-#include "platform/dialog.h"
-#include "platform/registry.h"
-#include "platform/target_file.h"
+#include "patch/registry.h"
+#include "patch/target_file.h"
 
 namespace quillbax {
 

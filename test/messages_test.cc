@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/utf8.h"
 #include "publisher_host.h"
+#include "wine_prefix/utf8.h"
 
 #include "test/case_name.h"
 

@@ -3,7 +3,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "patch/game_path.h"
+#include "patch/patcher.h"
+// This platform's target_file-*.h, named by the build.
+#include QUILLBAX_SYSTEM_TARGET_FILE_HEADER
+
 namespace quillbax {
+
+Outcome ApplyPatchToSystemFile(const std::filesystem::path& path) {
+  GamePath game_path;
+  game_path.Assign(path.u16string());
+  SystemTargetFile file;
+  return ApplyPatch(file, game_path);
+}
 
 std::vector<std::byte> ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

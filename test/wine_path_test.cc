@@ -1,5 +1,5 @@
 // Windows paths resolved in a prefix laid out as Wine lays one out.
-#include "platform/wine_path.h"
+#include "wine_prefix/wine_path.h"
 
 #include <gtest/gtest.h>
 

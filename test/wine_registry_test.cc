@@ -8,9 +8,9 @@
 
 #include "patch/game_location.h"
 #include "platform/registry-posix.h"
-#include "platform/wine_registry.h"
 #include "test/case_name.h"
 #include "test/system_file.h"
+#include "wine_prefix/wine_registry.h"
 
 namespace quillbax {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "patch/game_location.h"
 #include "patch/game_path.h"
-#include "platform/wine_registry.h"
+#include "wine_prefix/wine_registry.h"
 
 // The first byte picks how the rest arrives: whole, or read in pieces of that many bytes, which
 // must give the same answer.

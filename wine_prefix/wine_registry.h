@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_PLATFORM_WINE_REGISTRY_H_
-#define QUILLBAX_PLATFORM_WINE_REGISTRY_H_
+#ifndef QUILLBAX_WINE_PREFIX_WINE_REGISTRY_H_
+#define QUILLBAX_WINE_PREFIX_WINE_REGISTRY_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -48,4 +48,4 @@ DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view ke
 
 }  // namespace quillbax::wine
 
-#endif  // QUILLBAX_PLATFORM_WINE_REGISTRY_H_
+#endif  // QUILLBAX_WINE_PREFIX_WINE_REGISTRY_H_

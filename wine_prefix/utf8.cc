@@ -1,4 +1,4 @@
-#include "platform/utf8.h"
+#include "wine_prefix/utf8.h"
 
 namespace quillbax {
 

@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_PLATFORM_WINE_PATH_H_
-#define QUILLBAX_PLATFORM_WINE_PATH_H_
+#ifndef QUILLBAX_WINE_PREFIX_WINE_PATH_H_
+#define QUILLBAX_WINE_PREFIX_WINE_PATH_H_
 
 #include <optional>
 #include <string>
@@ -17,4 +17,4 @@ std::optional<std::string> ResolveWinePath(const std::string& prefix, std::u16st
 
 }  // namespace quillbax::wine
 
-#endif  // QUILLBAX_PLATFORM_WINE_PATH_H_
+#endif  // QUILLBAX_WINE_PREFIX_WINE_PATH_H_

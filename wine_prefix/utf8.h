@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_PLATFORM_UTF8_H_
-#define QUILLBAX_PLATFORM_UTF8_H_
+#ifndef QUILLBAX_WINE_PREFIX_UTF8_H_
+#define QUILLBAX_WINE_PREFIX_UTF8_H_
 
 #include <optional>
 #include <string>
@@ -25,4 +25,4 @@ std::optional<std::u32string> Utf8ToCodePoints(std::string_view text);
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_PLATFORM_UTF8_H_
+#endif  // QUILLBAX_WINE_PREFIX_UTF8_H_

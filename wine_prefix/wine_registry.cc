@@ -1,4 +1,4 @@
-#include "platform/wine_registry.h"
+#include "wine_prefix/wine_registry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/utf8.h"
+#include "wine_prefix/key_header_filter.h"
+#include "wine_prefix/utf8.h"
 
 namespace quillbax::wine {
 namespace {
@@ -126,15 +127,15 @@ Scan ScanEscaped(Cursor& in, char end, Emit emit) {
   }
 }
 
-// The whole escaped text up to `end`; nothing when it is bad or longer than kMaxValueSize.
-std::optional<std::u16string> TakeEscaped(Cursor& in, char end) {
-  std::u16string out;
-  const Scan scan = ScanEscaped(in, end, [&out](char16_t unit) {
-    out += unit;
-    return out.size() <= kMaxValueSize;
-  });
-  if (scan != Scan::kEnded) return std::nullopt;
-  return out;
+// The escaped text up to `end`, appended to `out` as UTF-16LE bytes; false when it is bad or
+// longer than kMaxValueSize characters.
+bool TakeEscapedUtf16Le(Cursor& in, char end, std::vector<std::byte>& out) {
+  const std::size_t start = out.size();
+  return ScanEscaped(in, end, [&out, start](char16_t unit) {
+           out.push_back(static_cast<std::byte>(unit & 0xFF));
+           out.push_back(static_cast<std::byte>(unit >> 8));
+           return out.size() - start <= 2 * kMaxValueSize;
+         }) == Scan::kEnded;
 }
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
@@ -153,62 +154,6 @@ bool KeyNameIs(Cursor in, std::u16string_view key) {
 
 bool OnlyBlanks(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-// A key name as Wine writes it in a key's header line, "\\", "[" and "]" escaped; empty when
-// the name is not all ASCII, which Wine would escape in other ways.
-std::string EscapedKeyName(std::u16string_view key) {
-  std::string out;
-  for (const char16_t c : key) {
-    if (c < 0x20 || c > 0x7E) return {};
-    if (c == u'\\' || c == u'[' || c == u']') out += '\\';
-    out += static_cast<char>(c);
-  }
-  return out;
-}
-
-// How many bytes `a` and `b` share at their start, exactly as they stand, found eight at a
-// time: the keys of a hive share long prefixes ("Software\\\\Classes\\\\...").
-std::size_t SamePrefix(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y) break;
-  }
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
-// Whether a header's text after "[" can name the key written as `escaped`: false only where
-// the two differ, ignoring ASCII case, at a byte where neither has an escape. `header` may be
-// cut short, or run on past its line: a header that ends before the name cannot name it.
-bool MayName(std::string_view header, std::string_view escaped) {
-  for (std::size_t i = SamePrefix(header, escaped); i < escaped.size(); ++i) {
-    if (i == header.size()) return true;  // the rest is not at hand yet
-    if (AsciiLower(header[i]) == AsciiLower(escaped[i])) continue;
-    return header[i] == '\\' || escaped[i] == '\\';
-  }
-  return true;
-}
-
-// KeyNameIs for a header line's text after "[", comparing its bytes with the name as Wine
-// writes it first: where the two differ at no escape, the names differ too. Most of a hive's
-// thousands of keys are told apart within a few bytes this way.
-bool HeaderNames(std::string_view header, std::string_view escaped, std::u16string_view key) {
-  if (!escaped.empty() && !MayName(header, escaped)) return false;
-  return KeyNameIs(Cursor(header), key);
-}
-
-void AppendUtf16Le(std::u16string_view text, std::vector<std::byte>& out) {
-  for (const char16_t c : text) {
-    out.push_back(static_cast<std::byte>(c & 0xFF));
-    out.push_back(static_cast<std::byte>(c >> 8));
-  }
 }
 
 // The lines of a text, one at a time, from memory or read in pieces; a final line without its
@@ -233,15 +178,16 @@ class Lines {
     }
   }
 
-  // The next line that starts with "[" and may name the key written as `escaped`, skipping
-  // the lines before it unread: outside the key sought, only where the next key starts
-  // matters, and memchr finds that fastest. Headers that cannot name it are skipped as they
-  // are found, without looking for their end.
-  std::optional<std::string_view> NextKeyLine(std::string_view escaped) {
+  // The next line that starts with `first` and whose text after it passes `wanted`, skipping
+  // the lines before it unread: only where such a line starts matters, and memchr finds that
+  // fastest. `wanted` sees the text up to the end of what is buffered, which may run past the
+  // line or stop short of its end; lines it turns away are skipped without finding their end.
+  template <typename Wanted>
+  std::optional<std::string_view> NextLineStartingWith(char first, Wanted wanted) {
     while (true) {
-      for (std::size_t at = text_.find('[', pos_); at != std::string_view::npos;
-           at = text_.find('[', at + 1)) {
-        if ((at == 0 || text_[at - 1] == '\n') && MayName(text_.substr(at + 1), escaped)) {
+      for (std::size_t at = text_.find(first, pos_); at != std::string_view::npos;
+           at = text_.find(first, at + 1)) {
+        if ((at == 0 || text_[at - 1] == '\n') && wanted(text_.substr(at + 1))) {
           pos_ = at;
           return Next();
         }
@@ -250,7 +196,7 @@ class Lines {
         pos_ = text_.size();
         return std::nullopt;
       }
-      // Only an unfinished last line can hold the next key's "[": keep just that.
+      // Only an unfinished last line can still start that way: keep just that.
       const std::size_t last = text_.rfind('\n');
       if (last != std::string_view::npos && last + 1 > pos_) pos_ = last + 1;
       if (!Refill()) {
@@ -369,31 +315,29 @@ std::optional<StoredValue> TakeData(Cursor in, Lines& lines) {
     for (int i = 0; i < 4; ++i) value.data.push_back(static_cast<std::byte>(number >> (8 * i)));
     return value;
   }
-  if (!in.Take("\"")) return std::nullopt;
-  const std::optional<std::u16string> text = TakeEscaped(in, '"');
-  if (!text || !OnlyBlanks(in.rest())) return std::nullopt;
-  AppendUtf16Le(*text, value.data);
-  AppendUtf16Le(std::u16string_view(u"\0", 1), value.data);  // Wine keeps the terminator
+  if (!in.Take("\"") || !TakeEscapedUtf16Le(in, '"', value.data) || !OnlyBlanks(in.rest())) {
+    return std::nullopt;
+  }
+  value.data.insert(value.data.end(), 2, std::byte{0});  // Wine keeps the terminator
   return value;
 }
 
-}  // namespace
-
-namespace {
-
+// The parser: the header line, then key headers and the sought key's value lines.
 DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   DefaultValueLookup result;
   const std::optional<std::string_view> header = lines.Next();
   if (!header || *header != "WINE REGISTRY Version 2") return result;
 
-  const std::string escaped = EscapedKeyName(key_path);
+  // Outside the key, only headers that may name it are looked at (see KeyHeaderFilter).
+  const KeyHeaderFilter filter(key_path);
+  const auto may_name = [&filter](std::string_view text) { return filter.MayName(text); };
   bool in_key = false;
   while (const std::optional<std::string_view> line =
-             in_key ? lines.Next() : lines.NextKeyLine(escaped)) {
+             in_key ? lines.Next() : lines.NextLineStartingWith('[', may_name)) {
     Cursor in(*line);
     if (in.Take("[")) {
       if (in_key) break;  // the key's lines end where the next key starts
-      in_key = HeaderNames(in.rest(), escaped, key_path);
+      in_key = KeyNameIs(in, key_path);
       continue;
     }
     if (!in_key) continue;

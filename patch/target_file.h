@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_PLATFORM_TARGET_FILE_H_
-#define QUILLBAX_PLATFORM_TARGET_FILE_H_
+#ifndef QUILLBAX_PATCH_TARGET_FILE_H_
+#define QUILLBAX_PATCH_TARGET_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -38,4 +38,4 @@ class TargetFile {
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_PLATFORM_TARGET_FILE_H_
+#endif  // QUILLBAX_PATCH_TARGET_FILE_H_

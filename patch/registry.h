@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_PLATFORM_REGISTRY_H_
-#define QUILLBAX_PLATFORM_REGISTRY_H_
+#ifndef QUILLBAX_PATCH_REGISTRY_H_
+#define QUILLBAX_PATCH_REGISTRY_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -41,4 +41,4 @@ class Registry {
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_PLATFORM_REGISTRY_H_
+#endif  // QUILLBAX_PATCH_REGISTRY_H_

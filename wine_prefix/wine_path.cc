@@ -1,4 +1,4 @@
-#include "platform/wine_path.h"
+#include "wine_prefix/wine_path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/utf8.h"
+#include "wine_prefix/utf8.h"
 
 namespace quillbax::wine {
 namespace {
@@ -48,10 +48,12 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, std::stri
   return *std::min_element(matches.begin(), matches.end());
 }
 
-bool ValidWindowsName(std::u16string_view name) {
-  return std::none_of(name.begin(), name.end(), [](char16_t c) {
-    return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' ||
-           c == u'*';
+// `name` is UTF-8: the characters that matter are all ASCII, and no byte of a longer character
+// is below 0x80.
+bool ValidWindowsName(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return (c >= 0 && c < 0x20) || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' ||
+           c == '?' || c == '*';
   });
 }
 
@@ -69,14 +71,18 @@ std::optional<std::string> ResolveWinePath(const std::string& prefix, std::u16st
   const std::string drive = prefix + "/dosdevices/" + static_cast<char>(letter) + ":";
   if (!Exists(drive)) return std::nullopt;
 
-  std::vector<std::u16string_view> components;
-  for (std::size_t start = 3; start <= path.size();) {
-    std::size_t end = path.find_first_of(u"\\/", start);
-    if (end == std::u16string_view::npos) end = path.size();
-    const std::u16string_view name = path.substr(start, end - start);
-    if (name == u"..") {
+  // Valid UTF-16 once, as the host names it, and split there.
+  const std::optional<std::string> utf8 = Utf16ToUtf8(path.substr(3));
+  if (!utf8) return std::nullopt;
+  std::vector<std::string_view> components;
+  const std::string_view rest = *utf8;
+  for (std::size_t start = 0; start <= rest.size();) {
+    std::size_t end = rest.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view name = rest.substr(start, end - start);
+    if (name == "..") {
       if (!components.empty()) components.pop_back();
-    } else if (!name.empty() && name != u".") {
+    } else if (!name.empty() && name != ".") {
       if (!ValidWindowsName(name)) return std::nullopt;
       components.push_back(name);
     }
@@ -85,17 +91,16 @@ std::optional<std::string> ResolveWinePath(const std::string& prefix, std::u16st
 
   std::string host = drive;
   bool matching = true;  // once a component is missing, nothing below it can exist
-  for (const std::u16string_view component : components) {
-    const std::optional<std::string> name = Utf16ToUtf8(component);
-    if (!name) return std::nullopt;
-    if (matching && !Exists(host + "/" + *name)) {
-      if (const std::optional<std::string> found = FindIgnoringCase(host, *name)) {
+  for (const std::string_view name : components) {
+    if (matching && !Exists(host + "/" + std::string(name))) {
+      if (const std::optional<std::string> found = FindIgnoringCase(host, name)) {
         host += "/" + *found;
         continue;
       }
       matching = false;
     }
-    host += "/" + *name;
+    host += "/";
+    host += name;
   }
   return host;
 }

@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_PLATFORM_DIALOG_H_
-#define QUILLBAX_PLATFORM_DIALOG_H_
+#ifndef QUILLBAX_PATCH_DIALOG_H_
+#define QUILLBAX_PATCH_DIALOG_H_
 
 #include <string_view>
 
@@ -20,4 +20,4 @@ class Dialog {
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_PLATFORM_DIALOG_H_
+#endif  // QUILLBAX_PATCH_DIALOG_H_
