@@ -42,6 +42,13 @@ class GamePath {
   std::size_t size_ = 0;
 };
 
+// Whether `path` names the same file whatever the current folder is: a drive and its root
+// ("C:\...", "C:/..."), a network share ("\\server\share\..."), or a device path ("\\?\..."
+// or "\\.\..."). An App Paths value is always such a path; a relative one ("quillbax.exe",
+// "Games\q.exe", "\Games\q.exe", "C:q.exe") would be looked up against the current folder,
+// which for an elevated program is the system folder.
+bool IsFullWindowsPath(std::u16string_view path);
+
 }  // namespace quillbax
 
 #endif  // QUILLBAX_PATCH_GAME_PATH_H_

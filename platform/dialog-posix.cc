@@ -2,20 +2,34 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 #include "wine_prefix/utf8.h"
 
 namespace quillbax {
 
 void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
-  FILE* out = kind == DialogKind::kError ? stderr : stdout;
-  const char* title = kind == DialogKind::kError ? "Error" : "Information";
+  const bool error = kind == DialogKind::kError;
+  FILE* out = error ? stderr : stdout;
   const std::string text = Cp1251ToUtf8(cp1251_text);
-  std::fprintf(out, "%s\n\n%s\n\n[ OK ]\n", title, text.c_str());
-  std::fflush(out);
-  if (isatty(STDIN_FILENO)) {
+  errno = 0;
+  const bool shown = std::fprintf(out, "%s\n\n%s\n\n[ OK ]\n", error ? "Error" : "Information",
+                                  text.c_str()) >= 0 &&
+                     std::fflush(out) == 0;
+  if (!shown) {
+    const int cause = errno;
+    std::fprintf(stderr, "quillbax_ptch: the message could not be shown on %s: %s\n",
+                 error ? "standard error" : "standard output",
+                 cause ? std::strerror(cause) : "write error");
+  }
+  if (error && reason_) {
+    if (const std::string why = reason_(); !why.empty()) {
+      std::fprintf(stderr, "quillbax_ptch: %s\n", why.c_str());
+    }
+  }
+  if (shown && isatty(STDIN_FILENO) && isatty(fileno(out))) {
     int c;
     do {
       c = std::getchar();

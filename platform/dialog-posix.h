@@ -1,16 +1,28 @@
 #ifndef QUILLBAX_PLATFORM_DIALOG_POSIX_H_
 #define QUILLBAX_PLATFORM_DIALOG_POSIX_H_
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "patch/dialog.h"
 
 namespace quillbax {
 
 // The message on the terminal: its title, its text in UTF-8 and "[ OK ]"; errors on standard
-// error, the rest on standard output. When standard input is a terminal, waits for Enter, as a
-// message box waits for "OK".
+// error, the rest on standard output. An error is followed by one line on standard error that
+// says why, from `reason` (which file, and the system's own words), when it has one.
+// Waits for Enter, as a message box waits for "OK", only where the person can see the message
+// and answer it: standard input and the stream the message went to are both terminals. A
+// message that cannot be written is reported on standard error; it changes no outcome.
 class TerminalDialog final : public Dialog {
  public:
+  explicit TerminalDialog(std::function<std::string()> reason = {}) : reason_(std::move(reason)) {}
+
   void Show(DialogKind kind, std::string_view cp1251_text) override;
+
+ private:
+  std::function<std::string()> reason_;
 };
 
 }  // namespace quillbax

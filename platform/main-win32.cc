@@ -10,7 +10,12 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // First of all: from here on the message box, the registry and the file system load DLLs on
   // demand, and none of them may come from the folder the program was downloaded to.
-  quillbax::RestrictDllSearch();
+  if (quillbax::RestrictDllSearch() == quillbax::DllSearch::kUnrestricted) {
+    // Neither restriction took (no Windows since XP SP1 lacks both): anything loaded from here
+    // on, the message box's own DLLs included, could come from the download folder and run
+    // with administrator rights. Nothing more is done, and the status says so.
+    return 1;
+  }
   quillbax::Win32Registry registry;  // outlives the dialog: the key closes after it
   quillbax::Win32TargetFile file;
   quillbax::Win32MessageBox dialog;

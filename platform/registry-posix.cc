@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/handles-posix.h"
 
@@ -16,11 +17,23 @@ namespace quillbax {
 bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   open_ = false;
   default_value_.reset();
-  if (prefix_.empty()) return false;
-  const std::string path = prefix_ + "/system.reg";
+  if (prefix_.empty()) {
+    problem_ =
+        "no Wine prefix to look in (WINEPREFIX must be an absolute path; without it, "
+        "~/.wine is used, which needs a home folder)";
+    return false;
+  }
+  const std::string path = hive_path();
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat info;
-  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+    problem_ = path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    problem_ = path + ": not a regular file";
+    return false;
+  }
   // Read in pieces into one small buffer: the hive is megabytes, and reading it is most of what
   // this program does.
   const wine::ReadMore read = [&fd](std::span<char> buffer) -> std::ptrdiff_t {
@@ -30,7 +43,17 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
     }
   };
   wine::DefaultValueLookup lookup = wine::FindDefaultValue(read, key_path);
-  if (lookup.status != wine::DefaultValueLookup::Status::kFound) return false;
+  switch (lookup.status) {
+    case wine::DefaultValueLookup::Status::kFound:
+      break;
+    case wine::DefaultValueLookup::Status::kNoKey:
+      problem_ = path + ": the game is not registered there (no App Paths entry for its program)";
+      return false;
+    case wine::DefaultValueLookup::Status::kMalformed:
+      problem_ = path + ": cannot be read as a Wine registry, or the game's entry does not parse";
+      return false;
+  }
+  problem_.clear();
   open_ = true;
   default_value_ = std::move(lookup.value);
   return true;

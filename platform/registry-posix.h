@@ -20,8 +20,15 @@ class WinePrefixRegistry final : public Registry {
   bool OpenMachineKey(std::u16string_view key_path) override;
   Value ReadDefaultValue(std::span<std::byte> buffer) override;
 
+  const std::string& prefix() const { return prefix_; }
+  std::string hive_path() const { return prefix_ + "/system.reg"; }
+  // Why the key could not be opened, in words for the person at the terminal; empty when it
+  // was.
+  const std::string& problem() const { return problem_; }
+
  private:
   std::string prefix_;
+  std::string problem_;
   bool open_ = false;
   std::optional<wine::StoredValue> default_value_;
 };

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <cstring>
 #include <string>
 
 #include "patch/game_path.h"
@@ -15,10 +15,23 @@
 namespace quillbax {
 bool PosixTargetFile::Open(const GamePath& path) {
   const std::optional<std::string> name = Utf16ToUtf8(path.view());
-  return name && OpenHostPath(*name);
+  if (!name) {
+    path_.clear();
+    SetProblem("the game path is not valid Unicode text");
+    return false;
+  }
+  return OpenHostPath(*name);
+}
+
+bool PosixTargetFile::Failed() {
+  SetProblem(path_ + ": " + std::strerror(errno));
+  return false;
 }
 
 bool PosixTargetFile::OpenHostPath(const std::string& path) {
+  path_ = path;
+  problem_.clear();
+  size_.reset();
   // O_NONBLOCK keeps a FIFO or a device from stalling the open; RegularFileSize turns them away.
   lease_ = Lease::kUnknown;
   int fd;
@@ -26,20 +39,17 @@ bool PosixTargetFile::OpenHostPath(const std::string& path) {
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   fd_.Reset(fd);
-  if (!fd_.valid()) return false;
+  if (!fd_.valid()) return Failed();
   lease_ = TakeWriteLease();
   if (lease_ == Lease::kInUse) {
     fd_.Close();
+    SetProblem(path_ + ": in use by another process (is the game running?)");
     return false;
   }
   return true;
 }
 
 PosixTargetFile::Lease PosixTargetFile::TakeWriteLease() {
-  // Another process opening the file while we hold the lease makes the kernel signal us with
-  // SIGIO, whose default action ends the process: mid-patch. Ignored, the opener just waits
-  // until our close gives the lease back (or the kernel's lease-break time runs out).
-  std::signal(SIGIO, SIG_IGN);
   if (::fcntl(fd_.get(), F_SETLEASE, F_WRLCK) == 0) return Lease::kHeld;
   // EAGAIN (also EBUSY on some kernels): some other open file or mapping of it exists. Anything
   // else (a file system without leases, a file of another owner) means it cannot be told.
@@ -48,8 +58,16 @@ PosixTargetFile::Lease PosixTargetFile::TakeWriteLease() {
 
 std::optional<std::uint64_t> PosixTargetFile::RegularFileSize() {
   struct stat info;
-  if (::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return static_cast<std::uint64_t>(info.st_size);
+  if (::fstat(fd_.get(), &info) != 0) {
+    Failed();
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    SetProblem(path_ + ": not a regular file");
+    return std::nullopt;
+  }
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  return size_;
 }
 
 bool PosixTargetFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) {
@@ -58,7 +76,11 @@ bool PosixTargetFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) {
     const ssize_t n = ::pread(fd_.get(), bytes.data() + done, bytes.size() - done,
                               static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return Failed();
+    if (n == 0) {
+      SetProblem(path_ + ": ends before the bytes to be checked");
+      return false;
+    }
     done += static_cast<std::size_t>(n);
   }
   return true;
@@ -70,22 +92,35 @@ bool PosixTargetFile::WriteAt(std::uint64_t offset, std::span<const std::byte> b
     const ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
                                static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return Failed();
+    if (n == 0) {
+      SetProblem(path_ + ": the system wrote nothing");
+      return false;
+    }
     done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
 bool PosixTargetFile::Commit() {
-  const bool synced = fd_.valid() && ::fsync(fd_.get()) == 0;
-  return fd_.Close() && synced;
+  if (!fd_.valid()) return false;
+  const bool synced = ::fsync(fd_.get()) == 0 || Failed();
+  const bool closed = fd_.Close() || Failed();
+  return synced && closed;
 }
 
 void PosixTargetFile::Close() { fd_.Close(); }
 
 bool WineTargetFile::Open(const GamePath& path) {
   const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view());
-  return host && OpenHostPath(*host);
+  if (!host) {
+    const std::optional<std::string> shown = Utf16ToUtf8(path.view());
+    SetProblem("the registered path " + (shown ? "\"" + *shown + "\"" : std::string("")) +
+               " names no file in " + prefix_ +
+               " (not a full path, or to a drive the prefix does not have)");
+    return false;
+  }
+  return OpenHostPath(*host);
 }
 
 }  // namespace quillbax

@@ -16,6 +16,11 @@ namespace quillbax {
 // lease, which is held from the open until the file is closed, so nothing else opens the file
 // meanwhile. Where no lease can be had (a file system without them, a file of another owner
 // without CAP_LEASE), the file is opened all the same.
+//
+// The process must not be ended by SIGIO: the kernel sends it to the lease holder when another
+// process opens the file. With SIGIO ignored, that process waits for the close instead.
+//
+// Each step that fails records why, in words for the person at the terminal.
 class PosixTargetFile : public TargetFile {
  public:
   bool Open(const GamePath& path) override;
@@ -30,11 +35,27 @@ class PosixTargetFile : public TargetFile {
   // How the lease taken at the open went; kUnknown when nothing is open.
   Lease lease() const { return lease_; }
 
+  // The host path last opened, or tried; empty before any.
+  const std::string& host_path() const { return path_; }
+  // Why the last step on the file failed ("<path>: <the system's error text>"); empty when
+  // none did.
+  const std::string& problem() const { return problem_; }
+  // The size RegularFileSize last found.
+  std::optional<std::uint64_t> size() const { return size_; }
+
+ protected:
+  void SetProblem(std::string problem) { problem_ = std::move(problem); }
+
  private:
   Lease TakeWriteLease();
+  // Records "<path>: <strerror(errno)>" and returns false.
+  bool Failed();
 
   UniqueFd fd_;
   Lease lease_ = Lease::kUnknown;
+  std::string path_;
+  std::string problem_;
+  std::optional<std::uint64_t> size_;
 };
 
 // The game path is a Windows path inside the Wine prefix `prefix`, resolved as Wine would; the

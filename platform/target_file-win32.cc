@@ -15,6 +15,11 @@ OVERLAPPED At(std::uint64_t offset) {
 }  // namespace
 
 bool Win32TargetFile::Open(const GamePath& path) {
+  // Never looked up in the current folder: run elevated, that is Windows' system folder.
+  if (!IsFullWindowsPath(path.view())) {
+    file_.Close();
+    return false;
+  }
   // A running game maps its program file as an image, so opening it for writing fails with a
   // sharing violation: the same "cannot open" as a missing or read-only file.
   static_assert(sizeof(wchar_t) == sizeof(char16_t));

@@ -7,6 +7,7 @@ time stamp, ASLR and DEP with the relocations ASLR needs), the imports (Windows'
 and only functions that Windows XP SP3 exports), and the resources (MAINICON at 32x32 in 16
 colours, the manifest, the version information).
 """
+import re
 import struct
 import sys
 import unittest
@@ -215,6 +216,14 @@ class ProductTest(unittest.TestCase):
         for table in strings.values():
             self.assertEqual(table["OriginalFilename"], "quillbax_ptch.exe")
         self.assertIn(struct.pack("<HHHH", 0x0419, 1251, 0x0409, 1200), version, "Translation")
+
+    def test_manifest_and_version_information_carry_one_version(self):
+        strings = version_strings(self.resources[(RT_VERSION, 1)])
+        manifest = self.resources[(RT_MANIFEST, 1)].decode("utf-8")
+        identity = re.search(r'<assemblyIdentity[^>]*\sversion="([0-9.]+)"', manifest)
+        self.assertIsNotNone(identity)
+        for table in strings.values():
+            self.assertEqual(identity.group(1), table["FileVersion"] + ".0")
 
 
 if __name__ == "__main__":

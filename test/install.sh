@@ -21,6 +21,9 @@ page=$dest/share/man/man1/quillbax_ptch.1
 check "manual page in share/man/man1/" test -f "$page"
 check "manual page renders without warnings" sh -c \
   'out=$(MANWIDTH=80 man --warnings -l "$0" 2>&1 >/dev/null) && [ -z "$out" ] || { echo "$out"; exit 1; }' "$page"
+check "manual page carries the program's version" sh -c \
+  '[ "$(sed -n "s/^\.TH .*\"quillbax_ptch \([0-9.]*\)\".*/\1/p" "$0")" = "$("$1" --version | cut -d" " -f2)" ]' \
+  "$page" "$dest/bin/quillbax_ptch"
 check "manual page names the exit statuses" sh -c \
   'MANWIDTH=80 man -l "$0" 2>/dev/null | grep -q "EXIT STATUS"' "$page"
 [ "$failures" = 0 ]

@@ -67,10 +67,12 @@ $game_line
 
 passed=0 failed=0
 # expect NAME STATUS STDOUT STDERR FILE_STATE [ENV...]: runs the program and compares what it
-# printed, its exit status and the game file ("patched", "unchanged" or "absent"). With
+# printed, its exit status and the game file ("patched", "unchanged" or "absent"). STDERR is
+# the error message, which must be followed by a line that says why, holding `$why`. With
 # `file_limit` set, the program runs with that file-size limit (in bash's 1 KiB blocks), its
 # signal ignored, so that writes past it fail.
 file_limit=
+why=
 expect() {
   local name=$1 want_status=$2 want_out=$3 want_err=$4 want_file=$5
   shift 5
@@ -95,7 +97,18 @@ expect() {
       [ "$(stat -c %s "$game")" = "$size" ] || file_state="resized"
     fi
   fi
-  if [ "$out" = "$want_out" ] && [ "$err" = "$want_err" ] && [ "$status" = "$want_status" ] &&
+  # An error message is followed by one line that says why; `why` is a part of it.
+  local err_ok=false
+  if [ -z "$want_err" ]; then
+    [ -z "$err" ] && err_ok=true
+  else
+    local message=${err%$'\n'quillbax_ptch: *}
+    local reason=${err#"$message"$'\n'}
+    [ "$message" = "$want_err" ] && [[ "$reason" == "quillbax_ptch: "*"$why"* ]] &&
+      [[ "$reason" != *$'\n'* ]] && err_ok=true
+  fi
+  why=
+  if [ "$out" = "$want_out" ] && $err_ok && [ "$status" = "$want_status" ] &&
      [ "$file_state" = "$want_file" ]; then
     echo "ok: $name"
     passed=$((passed + 1))
@@ -118,32 +131,48 @@ make_game $size
 mkdir -p "$work/home"
 ln -sfn "$WINEPREFIX" "$work/home/.wine"
 expect "WINEPREFIX unset: ~/.wine is used" 0 "$success" "" patched -u WINEPREFIX HOME="$work/home"
+why="$work/nowhere/system.reg: No such file or directory"
 expect "no prefix at all" 1 "" "$not_installed" unchanged WINEPREFIX="$work/nowhere"
+why="no Wine prefix to look in"
+expect "relative WINEPREFIX" 1 "" "$not_installed" unchanged WINEPREFIX="prefix"
 
+hive=$WINEPREFIX/system.reg
 register
+why="$hive: the game is not registered there"
 expect "not registered" 1 "" "$not_installed" unchanged
 register /ve /t REG_DWORD /d 42
+why="the game's App Paths entry in $hive names no file"
 expect "DWORD value" 1 "" "$not_installed" unchanged
 register /ve /t REG_EXPAND_SZ /d '%ProgramFiles(x86)%\Квилл Шоу\Quillbax.exe'
+why='the registered path "%ProgramFiles(x86)%\Квилл Шоу\Quillbax.exe" names no file in '
 expect "environment reference is not expanded" 1 "" "$not_installed" unchanged
 register /ve /d '"C:\Program Files (x86)\Квилл Шоу\Quillbax.exe"'
+why='path ""C:\Program Files (x86)\Квилл Шоу\Quillbax.exe"" names no file in '
 expect "quoted path" 1 "" "$not_installed" unchanged
 register /ve /d ''
+why="the game's App Paths entry in $hive names no file"
 expect "empty value" 1 "" "$not_installed" unchanged
 register /v Path /d 'C:\'
+why="the game's App Paths entry in $hive names no file"
 expect "no default value" 1 "" "$not_installed" unchanged
 register /ve /d 'Q:\Квилл Шоу\Quillbax.exe'
+why="(not a full path, or to a drive the prefix does not have)"
 expect "drive the prefix does not have" 1 "" "$not_installed" unchanged
 register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
 rm -f "$game"
+host="$WINEPREFIX/dosdevices/c:/Program Files (x86)/Квилл Шоу/Quillbax.exe"
+why="$host: No such file or directory"
 expect "missing file" 1 "" "$not_installed" absent
 make_game 1206709
+why="$host: 1206709 bytes; not the program file of the game release this patch is for"
 expect "file one byte short" 2 "" "$unsupported" unchanged
 make_game $size PK
+why="$host: 1484800 bytes; not the program file"
 expect "not a Windows program" 2 "" "$unsupported" unchanged
 
 cp "$WINEPREFIX/system.reg" "$work/system.reg.good"
 head -c 3000 /dev/urandom >"$WINEPREFIX/system.reg"
+why="$hive: cannot be read as a Wine registry"
 expect "garbage system.reg" 1 "" "$not_installed" unchanged
 head -c 20000 "$work/system.reg.good" >"$WINEPREFIX/system.reg"
 expect "truncated system.reg" 1 "" "$not_installed" unchanged
@@ -151,6 +180,7 @@ cp "$work/system.reg.good" "$WINEPREFIX/system.reg"
 
 make_game $size
 file_limit=$((1206509 / 1024))
+why="$host: File too large"
 expect "writes refused by the file-size limit" 3 "" "$write_failed" unchanged
 file_limit=
 expect "running it again completes the patch" 0 "$success" "" patched
@@ -167,6 +197,7 @@ if [ ! -e "$WINEPREFIX/drive_c/game-started" ]; then
   echo "FAILED: the stand-in game did not start within 60 s"
   exit 1
 fi
+why="$host: in use by another process"
 expect "running game is left alone" 1 "" "$not_installed" unchanged
 rm -f "$WINEPREFIX/drive_c/keep-running"
 wait "$running" || true
@@ -197,6 +228,30 @@ argument_check "--version" 0 "^quillbax_ptch [0-9]+\.[0-9]+\.[0-9]+$" "^$" --ver
 argument_check "unknown argument: usage error, nothing touched" 64 "^$" "--help" --undo
 argument_check "a path as argument: usage error" 64 "^$" "--help" 'C:\game\quillbax.exe'
 argument_check "--help with more: usage error" 64 "^$" "--help" --help --version
+
+# Terminal manners: it waits for Enter only where the person can see the message; an output
+# nobody reads does not change what the exit status says about the game file.
+seen() {  # seen NAME MODE TEXT [ANY_END]: terminal_run.py's report is TEXT, or starts with it
+  local name=$1 mode=$2 text=$3 any_end=${4:+*} got
+  got=$("$(dirname "$0")/terminal_run.py" "$mode" "$program" 2>&1)
+  if [[ "$got" == "$text"$any_end ]]; then
+    echo "ok: $name"; passed=$((passed + 1))
+  else
+    echo "FAILED: $name"; echo "--- got:"; echo "$got"; failed=$((failed + 1))
+  fi
+}
+make_game $size
+seen "at a terminal: shows the message, waits for Enter" terminal $'waited\nstatus 0'
+make_game $size
+seen "output to a file: no wait, the message in the file" stdout-to-file "status 0"$'\n'"$success"
+make_game 1206709
+seen "errors to a file: no wait" stderr-to-file \
+  "status 2"$'\n'"$unsupported"$'\n'"quillbax_ptch: $host: 1206709 bytes; " any-end
+make_game $size
+seen "closed output: still patched, status 0, said on stderr" closed-stdout \
+  "status 0"$'\n'"quillbax_ptch: the message could not be shown on standard output: Broken pipe"
+[ "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ] ||
+  { echo "FAILED: closed output: the game was not patched"; failed=$((failed + 1)); }
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

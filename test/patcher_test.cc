@@ -145,5 +145,38 @@ TEST(ApplyPatchTest, AnyFailedWriteOrCommitIsReported) {
   }
 }
 
+// The registered path is opened only when it is a full one: a relative path would be looked up
+// against the current folder, which is the system folder for an elevated program.
+TEST(IsFullWindowsPathTest, OnlyPathsThatNameOneFileWhateverTheCurrentFolder) {
+  struct Case {
+    const char* name;
+    std::u16string_view path;
+    bool full;
+  };
+  const Case cases[] = {
+      {"drive and root", u"C:\\Games\\quillbax.exe", true},
+      {"lower-case drive, forward slash", u"d:/quillbax.exe", true},
+      {"network share", u"\\\\server\\games\\quillbax.exe", true},
+      {"network share, forward slashes", u"//server/games/quillbax.exe", true},
+      {"device path", u"\\\\?\\C:\\Games\\quillbax.exe", true},
+      {"device namespace", u"\\\\.\\C:\\Games\\quillbax.exe", true},
+      {"bare name", u"quillbax.exe", false},
+      {"relative folder", u"Games\\quillbax.exe", false},
+      {"dot folder", u".\\quillbax.exe", false},
+      {"root of the current drive", u"\\Games\\quillbax.exe", false},
+      {"current folder of a drive", u"C:quillbax.exe", false},
+      {"drive alone", u"C:", false},
+      {"quoted", u"\"C:\\Games\\quillbax.exe\"", false},
+      {"%-reference first", u"%ProgramFiles%\\quillbax.exe", false},
+      {"three separators", u"\\\\\\server\\quillbax.exe", false},
+      {"digit as drive", u"1:\\quillbax.exe", false},
+      {"empty", u"", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(IsFullWindowsPath(row.path), row.full);
+  }
+}
+
 }  // namespace
 }  // namespace quillbax

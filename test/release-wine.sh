@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Usage: release-wine.sh SOURCE_DIR BUILD_DIR
-# tools/release with a throw-away CA and code-signing certificate: the signed program verifies
-# against that CA and nothing else, passes the static checks, and still patches a game under
-# Wine; one changed byte breaks the signature; without its signature it is the unsigned release
-# byte for byte; a wrong or missing password leaves no release behind.
+# tools/release with a throw-away CA, code-signing certificate and time stamp authority: the
+# signed program verifies against that CA and nothing else, passes the static checks, and still
+# patches a game under Wine; one changed byte breaks the signature; without its signature it is
+# the unsigned release byte for byte; the password reaches no program the script starts; a
+# wrong or missing password, or any other mistake, leaves the previous release as it was.
 set -euo pipefail
 source=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
@@ -37,10 +38,46 @@ openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out s
 openssl pkcs12 -export -inkey signer.key -in signer.pem -certfile ca.pem -out signer.p12 \
   -passout pass:'a pass phrase'
 
+# A time stamp authority of its own, certified by another CA, on this machine.
+openssl req -x509 -newkey rsa:2048 -nodes -keyout tsa-ca.key -out tsa-ca.pem -days 2 \
+  -subj "/CN=Test TSA CA" -addext "basicConstraints=critical,CA:TRUE" \
+  -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -keyout tsa.key -out tsa.csr -subj "/CN=Test TSA" 2>/dev/null
+printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=critical,timeStamping\n' \
+  >tsa-ext
+openssl x509 -req -in tsa.csr -CA tsa-ca.pem -CAkey tsa-ca.key -CAcreateserial -out tsa.pem -days 2 \
+  -extfile tsa-ext 2>/dev/null
+echo 01 >tsa-serial
+cat >tsa.cnf <<CNF
+[ tsa ]
+default_tsa = tsa_config
+[ tsa_config ]
+serial = $work/tsa-serial
+signer_cert = $work/tsa.pem
+certs = $work/tsa-ca.pem
+signer_key = $work/tsa.key
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha256, sha384, sha512
+accuracy = secs:1
+ess_cert_id_alg = sha256
+CNF
+python3 "$source/test/tsa_server.py" "$work/tsa-port" tsa.cnf &
+tsa_pid=$!
+trap 'kill $tsa_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -f "$work/tsa-port" ] && break; sleep 0.05; done
+tsa_url=http://127.0.0.1:$(cat "$work/tsa-port")/
+
 release() { "$source/tools/release" "$@" >>"$work/release.log" 2>&1; }
+same_release() {  # same_release DIR COPY: DIR still holds exactly what COPY holds
+  diff -r "$1" "$2"
+}
 
 check "unsigned release: program and checksum" release --out unsigned
 check "unsigned release: checksum matches" sh -c 'cd unsigned && sha256sum -c SHA256SUMS'
+check "unsigned release: names the commit it was built from" \
+  test "$(cat unsigned/COMMIT)" = "$(git -C "$source" rev-parse HEAD)"
+check "unsigned release: nothing else" test "$(ls -A unsigned | tr '\n' ' ')" = "COMMIT SHA256SUMS quillbax_ptch.exe "
 check "signed release" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
   "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
 check "signed release: checksum matches" sh -c 'cd signed && sha256sum -c SHA256SUMS'
@@ -59,19 +96,54 @@ check "signature removed: the unsigned release byte for byte" \
   sh -c 'osslsigncode remove-signature -in signed/quillbax_ptch.exe -out removed.exe &&
          cmp removed.exe unsigned/quillbax_ptch.exe'
 
+# Every program the release starts, and so everything those start, is seen through a wrapper
+# that records its environment: the password is in none of them.
+mkdir spy
+for tool in git tar cmake osslsigncode python3 sha256sum cp stat mktemp; do
+  printf '#!/bin/sh\nenv >>"%s/spy.log"\nPATH="%s" exec %s "$@"\n' "$work" "$PATH" "$tool" >"spy/$tool"
+  chmod +x "spy/$tool"
+done
+PATH=$work/spy:$PATH QUILLBAX_SIGN_PASSWORD='a pass phrase' \
+  "$source/tools/release" --sign signer.p12 --ca ca.pem --out spied >>"$work/release.log" 2>&1
+check "signed through the wrappers" test -f spied/quillbax_ptch.exe
+check "the programs it started were seen" grep -q '^PATH=' spy.log
+check "no program it started saw the password" fails grep -q 'a pass phrase' spy.log
+
+# Mistakes leave the previous release as it was.
+cp -r signed kept
 check "wrong password: refused" \
   fails env QUILLBAX_SIGN_PASSWORD=wrong "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
-check "wrong password: no release left" sh -c '[ -z "$(ls -A signed)" ]'
-release --out signed
+check "wrong password: the previous release is kept" same_release signed kept
 check "no password: refused" \
   fails env -u QUILLBAX_SIGN_PASSWORD "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
-check "no password: no release left" sh -c '[ -z "$(ls -A signed)" ]'
 check "missing certificate: refused" \
   fails env QUILLBAX_SIGN_PASSWORD=x "$source/tools/release" --sign missing.p12 --out signed
+check "mistyped option: refused" fails "$source/tools/release" --sing signer.p12 --out signed
 check "signed by a certificate from another CA: refused" \
   fails env QUILLBAX_SIGN_PASSWORD='a pass phrase' "$source/tools/release" --sign signer.p12 \
   --ca other-ca.pem --out signed
-check "not verified: no release left" sh -c '[ -z "$(ls -A signed)" ]'
+check "after all of them: the previous release is kept" same_release signed kept
+check "nothing left beside it" test "$(ls -d signed* | tr '\n' ' ')" = "signed "
+mkdir notes
+echo "keep me" >notes/notes.txt
+check "a folder holding other files: refused" fails "$source/tools/release" --out notes
+check "a folder holding other files: left alone" test "$(ls -A notes)" = notes.txt
+
+# A time-stamped signature, verified against the signer's CA and the time stamp authority's.
+check "time-stamped release" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
+  "$source/tools/release" --sign signer.p12 --ca ca.pem --timestamp "$tsa_url" --out stamped
+check "time stamp verifies against its authority's CA" sh -c \
+  'osslsigncode verify -CAfile ca.pem -TSA-CAfile tsa-ca.pem -in stamped/quillbax_ptch.exe >verify.log 2>&1 &&
+   grep -q "Timestamp Verified by" verify.log'
+check "time stamp does not verify against another CA" \
+  fails osslsigncode verify -CAfile ca.pem -TSA-CAfile other-ca.pem -in stamped/quillbax_ptch.exe
+check "time-stamped: the unsigned release without its signature" \
+  sh -c 'osslsigncode remove-signature -in stamped/quillbax_ptch.exe -out removed2.exe &&
+         cmp removed2.exe unsigned/quillbax_ptch.exe'
+check "no time stamp to be had: refused" fails env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
+  "$source/tools/release" --sign signer.p12 --ca ca.pem --timestamp http://127.0.0.1:9/ --out stamped
+check "no time stamp to be had: the previous release is kept" \
+  sh -c 'cd stamped && sha256sum -c SHA256SUMS'
 
 # The signed program, run as a player runs it, patches a stand-in game.
 QUILLBAX_SIGN_PASSWORD='a pass phrase' release --sign signer.p12 --ca ca.pem --out signed

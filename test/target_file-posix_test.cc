@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "patch/game_path.h"
 #include "patch/patch_table.h"
@@ -144,6 +148,41 @@ TEST_P(InUseTest, FileThatAnotherProcessHoldsIsNotOpened) {
 
 INSTANTIATE_TEST_SUITE_P(Holders, InUseTest, testing::ValuesIn(kHolderCases), CaseName());
 
+// The program's entry point ignores SIGIO, as the file layer requires; a test does the same
+// for its own duration.
+class ScopedSigioIgnored {
+ public:
+  ScopedSigioIgnored() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGIO, &ignore, &saved_);
+  }
+  ~ScopedSigioIgnored() { sigaction(SIGIO, &saved_, nullptr); }
+  ScopedSigioIgnored(const ScopedSigioIgnored&) = delete;
+  ScopedSigioIgnored& operator=(const ScopedSigioIgnored&) = delete;
+
+ private:
+  struct sigaction saved_ = {};
+};
+
+// Whether the kernel shows this process's lease on the file with inode `inode` being broken,
+// as it does while another process waits in its open, within ten seconds.
+bool LeaseOfThisProcessBreaks(ino_t inode) {
+  const std::string holder = " " + std::to_string(getpid()) + " ";
+  const std::string file = ":" + std::to_string(inode) + " ";
+  for (int i = 0; i < 1000; ++i) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      if (line.find("LEASE  BREAKING") != std::string::npos &&
+          line.find(holder) != std::string::npos && line.find(file) != std::string::npos) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 // While the patch holds the file, another process that opens it waits for the patch to close
 // it; the patch is neither ended by the kernel's signal nor disturbed.
 TEST_F(PosixFileTest, OpenByAnotherProcessDuringThePatchWaitsForItsEnd) {
@@ -164,11 +203,14 @@ TEST_F(PosixFileTest, OpenByAnotherProcessDuringThePatchWaitsForItsEnd) {
     char first[2] = {};
     _exit(fd >= 0 && pread(fd, first, 2, 0) == 2 && first[0] == ':' ? 0 : 1);
   }
+  const ScopedSigioIgnored sigio_ignored;
   PosixTargetFile file;
   ASSERT_TRUE(file.Open(path));
   ASSERT_EQ(file.lease(), PosixTargetFile::Lease::kHeld);
   ASSERT_EQ(write(go[1], "g", 1), 1);
-  usleep(200 * 1000);  // the child is now waiting in its open
+  struct stat info;
+  ASSERT_EQ(stat(game_.c_str(), &info), 0);
+  EXPECT_TRUE(LeaseOfThisProcessBreaks(info.st_ino)) << "the other open did not wait";
   EXPECT_TRUE(file.WriteAt(0, kPayload));
   EXPECT_TRUE(file.Commit());
   int status = 0;

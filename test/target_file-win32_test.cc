@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "patch/game_path.h"
 #include "patch/patch_table.h"
+#include "platform/target_file-win32.h"
 #include "test/system_file.h"
 
 namespace quillbax {
@@ -35,6 +37,26 @@ TEST(Win32FileTest, ReaderThatSharesWritingDoesNotStopThePatch) {
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
   EXPECT_EQ(ApplyPatchToSystemFile(game), Outcome::kPatched);
   CloseHandle(reader);
+}
+
+// Elevated, the current folder is the system folder: a registered path relative to it must
+// never be opened, even where it names a file.
+TEST(Win32FileTest, RelativePathIsNotOpenedEvenWhereItNamesAFile) {
+  ScopedTempDir dir;
+  const std::filesystem::path game = dir.path() / "quillbax.exe";
+  const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
+  WriteWholeFile(game, before);
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+
+  for (const char16_t* relative : {u"quillbax.exe", u".\\quillbax.exe", u"C:quillbax.exe"}) {
+    GamePath path;
+    ASSERT_TRUE(path.Assign(relative));
+    Win32TargetFile file;
+    EXPECT_FALSE(file.Open(path)) << std::filesystem::path(relative).string();
+  }
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(ReadWholeFile(game), before);
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
       return std::nullopt;
     }
   }
+  const int length = extra + 1;
   for (; extra > 0; --extra) {
     if (pos >= text.size()) return std::nullopt;
     const auto next = static_cast<unsigned char>(text[pos]);
@@ -90,7 +91,12 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
     ++pos;
     c = (c << 6) | (next & 0x3Fu);
   }
-  if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return std::nullopt;
+  // The shortest form only: an overlong one (C0 AF for "/") could hide a character from
+  // whoever looks for it in the bytes.
+  constexpr char32_t kSmallestOf[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallestOf[length - 1] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+    return std::nullopt;
+  }
   return c;
 }
 

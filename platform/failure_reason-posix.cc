@@ -1,0 +1,16 @@
+#include "platform/failure_reason-posix.h"
+
+namespace quillbax {
+
+std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
+  if (!registry.problem().empty()) return registry.problem();
+  if (!file.problem().empty()) return file.problem();
+  if (file.size()) {
+    // Opened, sized and read without a fault, yet refused: the checks of the patch said no.
+    return file.host_path() + ": " + std::to_string(*file.size()) +
+           " bytes; not the program file of the game release this patch is for";
+  }
+  return "the game's App Paths entry in " + registry.hive_path() + " names no file";
+}
+
+}  // namespace quillbax
