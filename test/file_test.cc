@@ -5,6 +5,7 @@
 
 #include "patch/patch_table.h"
 #include "test/case_name.h"
+#include "test/expected.h"
 #include "test/system_file.h"
 
 namespace quillbax {
@@ -24,8 +25,8 @@ std::vector<std::size_t> Differences(const std::vector<std::byte>& before,
 
 std::vector<std::size_t> PatchedBytes() {
   std::vector<std::size_t> at;
-  for (const std::uint32_t offset : kPatchOffsets) {
-    for (std::size_t i = 0; i < kPayload.size(); ++i) at.push_back(offset + i);
+  for (const std::uint32_t offset : expected::kOffsets) {
+    for (std::size_t i = 0; i < expected::kPayload.size(); ++i) at.push_back(offset + i);
   }
   return at;
 }
@@ -38,7 +39,7 @@ class FileTest : public testing::Test {
 
 TEST_F(FileTest, PatchChangesOnlyTheNineRangesAndKeepsTheLength) {
   for (const std::size_t size :
-       {std::size_t{kMinTargetSize}, std::size_t{kMinTargetSize + 300000}}) {
+       {std::size_t{expected::kMinSize}, std::size_t{expected::kMinSize + 300000}}) {
     SCOPED_TRACE(size);
     const std::vector<std::byte> before = StandInProgram(size);
     WriteWholeFile(game_, before);
@@ -48,14 +49,14 @@ TEST_F(FileTest, PatchChangesOnlyTheNineRangesAndKeepsTheLength) {
     const std::vector<std::byte> after = ReadWholeFile(game_);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(Differences(before, after), PatchedBytes());
-    for (const std::uint32_t offset : kPatchOffsets) {
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[offset]), 9), ":/QUILL/M");
+    for (const std::uint32_t offset : expected::kOffsets) {
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[offset]), 9), expected::kPayload);
     }
   }
 }
 
 TEST_F(FileTest, SecondPatchLeavesTheFileByteForByte) {
-  WriteWholeFile(game_, StandInProgram(kMinTargetSize + 10));
+  WriteWholeFile(game_, StandInProgram(expected::kMinSize + 10));
   ASSERT_EQ(ApplyPatchToSystemFile(game_), Outcome::kPatched);
   const std::vector<std::byte> once = ReadWholeFile(game_);
   ASSERT_EQ(ApplyPatchToSystemFile(game_), Outcome::kPatched);
@@ -66,7 +67,7 @@ TEST_F(FileTest, PathWithCyrillicAndBlanksOpens) {
   const std::filesystem::path folder = dir_.path() / u8"Квилл Шоу (игра)";
   std::filesystem::create_directories(folder);
   const std::filesystem::path game = folder / u8"квилл.exe";
-  WriteWholeFile(game, StandInProgram(kMinTargetSize));
+  WriteWholeFile(game, StandInProgram(expected::kMinSize));
   EXPECT_EQ(ApplyPatchToSystemFile(game), Outcome::kPatched);
 }
 
@@ -82,8 +83,8 @@ const RefusedCase kRefused[] = {
     {"Missing", 0, "", false, Outcome::kNotOpenable},
     {"Directory", 0, "", true, Outcome::kNotOpenable},
     {"Empty", 0, "MZ", false, Outcome::kUnsupportedTarget},
-    {"OneByteShort", kMinTargetSize - 1, "MZ", false, Outcome::kUnsupportedTarget},
-    {"Foreign", kMinTargetSize + 50, "PK", false, Outcome::kUnsupportedTarget},
+    {"OneByteShort", expected::kMinSize - 1, "MZ", false, Outcome::kUnsupportedTarget},
+    {"Foreign", expected::kMinSize + 50, "PK", false, Outcome::kUnsupportedTarget},
 };
 
 class RefusedFileTest : public FileTest, public testing::WithParamInterface<RefusedCase> {};

@@ -6,6 +6,7 @@
 
 #include "test/bytes.h"
 #include "test/case_name.h"
+#include "test/expected.h"
 #include "test/fakes.h"
 
 namespace quillbax {
@@ -73,7 +74,7 @@ class DefaultValueTest : public testing::TestWithParam<DefaultValueCase> {};
 TEST_P(DefaultValueTest, GivesTheStoredTextOrNoPath) {
   const DefaultValueCase& c = GetParam();
   FakeRegistry registry;
-  registry.key_path = std::u16string(kRegistrationKey);
+  registry.key_path = std::u16string(expected::kRegistrationKey);
   registry.default_value = c.value;
   GamePath path;
   path.Assign(u"left over");
@@ -107,7 +108,7 @@ TEST(LocateGameTest, MissingKeyReadsNothing) {
 
 TEST(LocateGameTest, LongestPathFitsAndOneMoreCharacterDoesNot) {
   FakeRegistry registry;
-  registry.key_path = std::u16string(kRegistrationKey);
+  registry.key_path = std::u16string(expected::kRegistrationKey);
   GamePath path;
 
   const std::u16string longest(GamePath::kMaxChars, u'a');
@@ -126,7 +127,7 @@ TEST(LocateGameTest, LongestPathFitsAndOneMoreCharacterDoesNot) {
 
 TEST(LocateGameTest, LongDataWithEarlyTerminatorStillReadsWhenItFits) {
   FakeRegistry registry;
-  registry.key_path = std::u16string(kRegistrationKey);
+  registry.key_path = std::u16string(expected::kRegistrationKey);
   std::vector<std::byte> data = Utf16Le(u"C:\\q.exe");
   data.resize(40000, std::byte{'z'});
   registry.default_value = {{kRegString, data}};

@@ -6,6 +6,7 @@
 
 #include "patch/patch_table.h"
 #include "test/case_name.h"
+#include "test/expected.h"
 #include "test/fakes.h"
 
 namespace quillbax {
@@ -29,7 +30,7 @@ GamePath Path(std::u16string_view text) {
 
 TEST(ApplyPatchTest, WritesThePayloadAtEachOffsetInOrderAndNothingElse) {
   FakeTargetFile file;
-  file.contents = ProgramFile(kMinTargetSize + 100);
+  file.contents = ProgramFile(expected::kMinSize + 100);
   const std::vector<std::byte> before = file.contents;
 
   ASSERT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kPatched);
@@ -52,14 +53,14 @@ TEST(ApplyPatchTest, WritesThePayloadAtEachOffsetInOrderAndNothingElse) {
 
 TEST(ApplyPatchTest, TargetOfExactlyTheNeededLengthIsPatchedWithoutGrowing) {
   FakeTargetFile file;
-  file.contents = ProgramFile(kMinTargetSize);
+  file.contents = ProgramFile(expected::kMinSize);
   EXPECT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kPatched);
-  EXPECT_EQ(file.contents.size(), kMinTargetSize);
+  EXPECT_EQ(file.contents.size(), expected::kMinSize);
 }
 
 TEST(ApplyPatchTest, OpensThePathAsGiven) {
   FakeTargetFile file;
-  file.contents = ProgramFile(kMinTargetSize);
+  file.contents = ProgramFile(expected::kMinSize);
   ApplyPatch(file, Path(u"\"%ProgramFiles%\\q.exe\""));
   EXPECT_EQ(file.opened_path, u"\"%ProgramFiles%\\q.exe\"");
 }
@@ -79,17 +80,17 @@ std::vector<std::byte> WithStart(std::vector<std::byte> bytes, char a, char b) {
 }
 
 const RefusedTargetCase kRefusedTargets[] = {
-    {"EmptyPath", u"", true, true, ProgramFile(kMinTargetSize), Outcome::kNotOpenable},
+    {"EmptyPath", u"", true, true, ProgramFile(expected::kMinSize), Outcome::kNotOpenable},
     {"Missing", u"C:\\q.exe", false, true, {}, Outcome::kNotOpenable},
-    {"NotARegularFile", u"C:\\q.exe", true, false, ProgramFile(kMinTargetSize),
+    {"NotARegularFile", u"C:\\q.exe", true, false, ProgramFile(expected::kMinSize),
      Outcome::kUnsupportedTarget},
-    {"OneByteShort", u"C:\\q.exe", true, true, ProgramFile(kMinTargetSize - 1),
+    {"OneByteShort", u"C:\\q.exe", true, true, ProgramFile(expected::kMinSize - 1),
      Outcome::kUnsupportedTarget},
     {"EmptyFile", u"C:\\q.exe", true, true, {}, Outcome::kUnsupportedTarget},
-    {"NotAnExecutable", u"C:\\q.exe", true, true, WithStart(ProgramFile(kMinTargetSize), 'P', 'K'),
-     Outcome::kUnsupportedTarget},
-    {"ByteSwappedMagic", u"C:\\q.exe", true, true, WithStart(ProgramFile(kMinTargetSize), 'Z', 'M'),
-     Outcome::kUnsupportedTarget},
+    {"NotAnExecutable", u"C:\\q.exe", true, true,
+     WithStart(ProgramFile(expected::kMinSize), 'P', 'K'), Outcome::kUnsupportedTarget},
+    {"ByteSwappedMagic", u"C:\\q.exe", true, true,
+     WithStart(ProgramFile(expected::kMinSize), 'Z', 'M'), Outcome::kUnsupportedTarget},
 };
 
 class RefusedTargetTest : public testing::TestWithParam<RefusedTargetCase> {};
@@ -118,7 +119,7 @@ TEST(ApplyPatchTest, EmptyPathIsNeverHandedToTheSystem) {
 
 TEST(ApplyPatchTest, UnreadableCheckBytesWriteNothing) {
   FakeTargetFile file;
-  file.contents = ProgramFile(kMinTargetSize);
+  file.contents = ProgramFile(expected::kMinSize);
   file.read_fails = true;
   EXPECT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kUnsupportedTarget);
   EXPECT_TRUE(file.writes.empty());
@@ -135,7 +136,7 @@ TEST(ApplyPatchTest, AnyFailedWriteOrCommitIsReported) {
                              Fault{"LastWrite", 8, false, 9}, Fault{"Commit", {}, true, 9}}) {
     SCOPED_TRACE(fault.name);
     FakeTargetFile file;
-    file.contents = ProgramFile(kMinTargetSize);
+    file.contents = ProgramFile(expected::kMinSize);
     file.failing_write = fault.failing_write;
     file.commit_fails = fault.commit_fails;
 

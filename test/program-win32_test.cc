@@ -10,6 +10,7 @@
 #include "test/bytes.h"
 #include "test/case_name.h"
 #include "test/dialog_probe-win32.h"
+#include "test/expected.h"
 #include "test/registration-win32.h"
 #include "test/system_file.h"
 
@@ -34,8 +35,10 @@ std::wstring ProgramPath() { return BuildFolder() / L"quillbax_ptch.exe"; }
 
 // `before` as the patch leaves it.
 std::vector<std::byte> Patched(std::vector<std::byte> before) {
-  for (const std::uint32_t offset : kPatchOffsets) {
-    std::copy(kPayload.begin(), kPayload.end(), before.begin() + offset);
+  for (const std::uint32_t offset : expected::kOffsets) {
+    for (std::size_t i = 0; i < expected::kPayload.size(); ++i) {
+      before[offset + i] = static_cast<std::byte>(expected::kPayload[i]);
+    }
   }
   return before;
 }
@@ -120,13 +123,13 @@ TEST_P(ProgramTest, ShowsOneMessageExitsWithZeroAndChangesOnlyThePatch) {
   switch (c.target) {
     case Target::kProgram:
     case Target::kHeldOpen:
-      before = StandInProgram(kMinTargetSize + 4096);
+      before = StandInProgram(expected::kMinSize + 4096);
       break;
     case Target::kShort:
-      before = StandInProgram(kMinTargetSize - 1);
+      before = StandInProgram(expected::kMinSize - 1);
       break;
     case Target::kForeign:
-      before = StandInProgram(kMinTargetSize + 4096);
+      before = StandInProgram(expected::kMinSize + 4096);
       before[0] = std::byte{'P'}, before[1] = std::byte{'K'};
       break;
     case Target::kMissing:
@@ -196,7 +199,7 @@ TEST(ProgramRerunTest, SecondRunShowsTheSameMessageAndLeavesTheFileAsTheFirstDid
   TestRegistration::Remove();
   ScopedTempDir dir;
   const std::filesystem::path game = dir.path() / "quillbax.exe";
-  WriteWholeFile(game, StandInProgram(kMinTargetSize));
+  WriteWholeFile(game, StandInProgram(expected::kMinSize));
   const std::u16string path = game.u16string();
   ASSERT_TRUE(TestRegistration::SetDefault(HKEY_LOCAL_MACHINE, REG_SZ, Utf16Le(path)));
 
@@ -278,7 +281,7 @@ class Wow64RegistrationTest : public testing::TestWithParam<ViewCase> {
 TEST_P(Wow64RegistrationTest, RegistrationInEitherViewIsFound) {
   ScopedTempDir dir;
   const std::filesystem::path game = dir.path() / L"quillbax.exe";
-  const std::vector<std::byte> before = StandInProgram(kMinTargetSize + 100);
+  const std::vector<std::byte> before = StandInProgram(expected::kMinSize + 100);
   WriteWholeFile(game, before);
   ASSERT_TRUE(TestRegistration::SetDefault(HKEY_LOCAL_MACHINE, REG_SZ, Utf16Le(game.u16string()),
                                            GetParam().view));
@@ -293,7 +296,7 @@ TEST(Wow64Test, GameUnderProgramFilesX86IsPatched) {
   TestRegistration::Remove();
   ScopedTempDir folder(L"C:\\Program Files (x86)");
   const std::filesystem::path game = folder.path() / L"quillbax.exe";
-  const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
+  const std::vector<std::byte> before = StandInProgram(expected::kMinSize);
   WriteWholeFile(game, before);
   const std::wstring registered =
       L"C:\\Program Files (x86)\\" + folder.path().filename().wstring() + L"\\quillbax.exe";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patch/game_location.h"
+#include "test/expected.h"
 
 namespace quillbax {
 
@@ -45,7 +46,9 @@ class TestRegistration {
                     {std::byte{'C'}, std::byte{0}, std::byte{0}, std::byte{0}});
   }
 
-  static std::wstring KeyPath() { return {kRegistrationKey.begin(), kRegistrationKey.end()}; }
+  static std::wstring KeyPath() {
+    return {expected::kRegistrationKey.begin(), expected::kRegistrationKey.end()};
+  }
 
  private:
   static bool SetValue(HKEY root, const wchar_t* name, DWORD type,

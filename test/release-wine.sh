@@ -132,11 +132,15 @@ check "a folder holding other files: left alone" test "$(ls -A notes)" = notes.t
 # A time-stamped signature, verified against the signer's CA and the time stamp authority's.
 check "time-stamped release" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
   "$source/tools/release" --sign signer.p12 --ca ca.pem --timestamp "$tsa_url" --out stamped
-check "time stamp verifies against its authority's CA" sh -c \
-  'osslsigncode verify -CAfile ca.pem -TSA-CAfile tsa-ca.pem -in stamped/quillbax_ptch.exe >verify.log 2>&1 &&
-   grep -q "Timestamp Verified by" verify.log'
-check "time stamp does not verify against another CA" \
-  fails osslsigncode verify -CAfile ca.pem -TSA-CAfile other-ca.pem -in stamped/quillbax_ptch.exe
+# osslsigncode verifies the time stamp's chain on its own line; a bad one alone does not fail
+# the run, so the line is what is checked.
+stamp_check() {  # stamp_check TSA_CA ok|failed
+  osslsigncode verify -CAfile ca.pem -TSA-CAfile "$1" -in stamped/quillbax_ptch.exe >stamp.log 2>&1 || true
+  cat stamp.log
+  grep -qx "Timestamp Server Signature verification: $2" stamp.log
+}
+check "time stamp verifies against its authority's CA" stamp_check tsa-ca.pem ok
+check "time stamp does not verify against another CA" stamp_check other-ca.pem failed
 check "time-stamped: the unsigned release without its signature" \
   sh -c 'osslsigncode remove-signature -in stamped/quillbax_ptch.exe -out removed2.exe &&
          cmp removed2.exe unsigned/quillbax_ptch.exe'

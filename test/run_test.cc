@@ -9,6 +9,7 @@
 #include "patch/patch_table.h"
 #include "test/bytes.h"
 #include "test/case_name.h"
+#include "test/expected.h"
 #include "test/fakes.h"
 
 namespace quillbax {
@@ -17,7 +18,7 @@ namespace {
 using quillbax::PrintTo;
 
 std::vector<std::byte> ProgramFile() {
-  std::vector<std::byte> bytes(kMinTargetSize, std::byte{0x90});
+  std::vector<std::byte> bytes(expected::kMinSize, std::byte{0x90});
   bytes[0] = std::byte{'M'}, bytes[1] = std::byte{'Z'};
   return bytes;
 }
@@ -37,6 +38,7 @@ struct RunCase {
   Machine machine;
   Outcome outcome;
   DialogKind kind;
+  std::string_view text;
 };
 
 Machine With(void (*change)(Machine&)) {
@@ -46,21 +48,21 @@ Machine With(void (*change)(Machine&)) {
 }
 
 const RunCase kRunCases[] = {
-    {"Patched", {}, Outcome::kPatched, DialogKind::kInformation},
+    {"Patched", {}, Outcome::kPatched, DialogKind::kInformation, expected::kPatched.view()},
     {"NotRegistered", With([](Machine& m) { m.registered = false; }), Outcome::kNotRegistered,
-     DialogKind::kError},
+     DialogKind::kError, expected::kNotInstalled.view()},
     {"NoDefaultValue", With([](Machine& m) { m.value.reset(); }), Outcome::kNotOpenable,
-     DialogKind::kError},
+     DialogKind::kError, expected::kNotInstalled.view()},
     {"WrongValueType", With([](Machine& m) {
        m.value = {4, {std::byte{1}, std::byte{0}, std::byte{0}, std::byte{0}}};
      }),
-     Outcome::kNoGamePath, DialogKind::kError},
+     Outcome::kNoGamePath, DialogKind::kError, expected::kNotInstalled.view()},
     {"FileMissing", With([](Machine& m) { m.file_exists = false; }), Outcome::kNotOpenable,
-     DialogKind::kError},
+     DialogKind::kError, expected::kNotInstalled.view()},
     {"FileTooShort", With([](Machine& m) { m.contents.resize(100); }), Outcome::kUnsupportedTarget,
-     DialogKind::kError},
+     DialogKind::kError, expected::kUnsupported.view()},
     {"WriteFails", With([](Machine& m) { m.failing_write = 3; }), Outcome::kWriteFailed,
-     DialogKind::kError},
+     DialogKind::kError, expected::kWriteFailed.view()},
 };
 
 class RunTest : public testing::TestWithParam<RunCase> {};
@@ -68,7 +70,7 @@ class RunTest : public testing::TestWithParam<RunCase> {};
 TEST_P(RunTest, ShowsOneMessageOfTheOutcome) {
   const RunCase& c = GetParam();
   FakeRegistry registry;
-  if (c.machine.registered) registry.key_path = std::u16string(kRegistrationKey);
+  if (c.machine.registered) registry.key_path = std::u16string(expected::kRegistrationKey);
   registry.default_value = c.machine.value;
   FakeTargetFile file;
   file.exists = c.machine.file_exists;
@@ -80,7 +82,7 @@ TEST_P(RunTest, ShowsOneMessageOfTheOutcome) {
 
   ASSERT_EQ(dialog.shown.size(), 1u);
   EXPECT_EQ(dialog.shown[0].kind, c.kind);
-  EXPECT_EQ(dialog.shown[0].text, MessageFor(c.outcome).text);
+  EXPECT_EQ(dialog.shown[0].text, c.text);
   EXPECT_EQ(dialog.shown[0].key_open, c.machine.registered)
       << "the registration stays open until the message is dismissed";
   EXPECT_FALSE(dialog.shown[0].file_open) << "the file is closed before the message";

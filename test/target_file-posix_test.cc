@@ -17,6 +17,7 @@
 #include "patch/patch_table.h"
 #include "platform/target_file-posix.h"
 #include "test/case_name.h"
+#include "test/expected.h"
 #include "test/system_file.h"
 
 namespace quillbax {
@@ -31,14 +32,14 @@ class PosixFileTest : public testing::Test {
 // The file-size limit makes the system refuse writes past it, although the file is already
 // longer: a write fails after the open and the checks succeeded.
 TEST_F(PosixFileTest, WriteRefusedAfterAGoodOpenIsReportedAsWriteFailure) {
-  const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
+  const std::vector<std::byte> before = StandInProgram(expected::kMinSize);
   WriteWholeFile(game_, before);
 
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{kPatchOffsets[4], kPatchOffsets[4]};
+    const rlimit limit{expected::kOffsets[4], expected::kOffsets[4]};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
     _exit(static_cast<int>(ApplyPatchToSystemFile(game_)));
   }
@@ -50,8 +51,8 @@ TEST_F(PosixFileTest, WriteRefusedAfterAGoodOpenIsReportedAsWriteFailure) {
   // The writes before the limit went through; nothing past it, and the length is kept.
   const std::vector<std::byte> after = ReadWholeFile(game_);
   ASSERT_EQ(after.size(), before.size());
-  EXPECT_EQ(after[kPatchOffsets[3]], std::byte{':'});
-  EXPECT_EQ(after[kPatchOffsets[4]], before[kPatchOffsets[4]]);
+  EXPECT_EQ(after[expected::kOffsets[3]], std::byte{':'});
+  EXPECT_EQ(after[expected::kOffsets[4]], before[expected::kOffsets[4]]);
 }
 
 TEST_F(PosixFileTest, FifoIsNotAProgramFile) {
@@ -61,7 +62,7 @@ TEST_F(PosixFileTest, FifoIsNotAProgramFile) {
 
 // Root may write any file, so as root the patch runs as the unprivileged "nobody".
 TEST_F(PosixFileTest, ReadOnlyFileIsNotOpenable) {
-  const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
+  const std::vector<std::byte> before = StandInProgram(expected::kMinSize);
   WriteWholeFile(game_, before);
   ASSERT_EQ(chmod(game_.c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
@@ -107,7 +108,7 @@ class InUseTest : public PosixFileTest, public testing::WithParamInterface<Holde
 // A file in use is never written: the same outcome as a file in use on Windows.
 TEST_P(InUseTest, FileThatAnotherProcessHoldsIsNotOpened) {
   const HolderCase& c = GetParam();
-  const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
+  const std::vector<std::byte> before = StandInProgram(expected::kMinSize);
   WriteWholeFile(game_, before);
 
   // The holder is a process of its own, which holds on until told to let go.
@@ -186,7 +187,7 @@ bool LeaseOfThisProcessBreaks(ino_t inode) {
 // While the patch holds the file, another process that opens it waits for the patch to close
 // it; the patch is neither ended by the kernel's signal nor disturbed.
 TEST_F(PosixFileTest, OpenByAnotherProcessDuringThePatchWaitsForItsEnd) {
-  WriteWholeFile(game_, StandInProgram(kMinTargetSize));
+  WriteWholeFile(game_, StandInProgram(expected::kMinSize));
   GamePath path;
   ASSERT_TRUE(path.Assign(game_.u16string()));
 

@@ -6,6 +6,7 @@
 #include "patch/game_path.h"
 #include "patch/patch_table.h"
 #include "platform/target_file-win32.h"
+#include "test/expected.h"
 #include "test/system_file.h"
 
 namespace quillbax {
@@ -14,7 +15,7 @@ namespace {
 TEST(Win32FileTest, FileHeldWithoutWriteSharingIsNotOpenable) {
   ScopedTempDir dir;
   const std::filesystem::path game = dir.path() / "quillbax.exe";
-  const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
+  const std::vector<std::byte> before = StandInProgram(expected::kMinSize);
   WriteWholeFile(game, before);
 
   for (const DWORD share : {DWORD{0}, DWORD{FILE_SHARE_READ}}) {
@@ -31,7 +32,7 @@ TEST(Win32FileTest, FileHeldWithoutWriteSharingIsNotOpenable) {
 TEST(Win32FileTest, ReaderThatSharesWritingDoesNotStopThePatch) {
   ScopedTempDir dir;
   const std::filesystem::path game = dir.path() / "quillbax.exe";
-  WriteWholeFile(game, StandInProgram(kMinTargetSize));
+  WriteWholeFile(game, StandInProgram(expected::kMinSize));
   HANDLE reader = CreateFileW(game.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
@@ -44,7 +45,7 @@ TEST(Win32FileTest, ReaderThatSharesWritingDoesNotStopThePatch) {
 TEST(Win32FileTest, RelativePathIsNotOpenedEvenWhereItNamesAFile) {
   ScopedTempDir dir;
   const std::filesystem::path game = dir.path() / "quillbax.exe";
-  const std::vector<std::byte> before = StandInProgram(kMinTargetSize);
+  const std::vector<std::byte> before = StandInProgram(expected::kMinSize);
   WriteWholeFile(game, before);
   const std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());

@@ -6,6 +6,7 @@
 #include "patch/patch_table.h"
 #include "patch/patcher.h"
 #include "platform/target_file-posix.h"
+#include "test/expected.h"
 #include "test/system_file.h"
 
 namespace quillbax {
@@ -20,9 +21,9 @@ class WinePathTest : public testing::Test {
     fs::create_directories(prefix_ / "drive_c" / "Program Files (x86)" / "Quillbax");
     fs::create_directories(prefix_ / "drive_c" / u8"Игры" / u8"Квилл Шоу");
     fs::create_directory_symlink("../drive_c", prefix_ / "dosdevices" / "c:");
-    WriteWholeFile(game_, StandInProgram(kMinTargetSize));
+    WriteWholeFile(game_, StandInProgram(expected::kMinSize));
     WriteWholeFile(prefix_ / "drive_c" / u8"Игры" / u8"Квилл Шоу" / "quillbax.exe",
-                   StandInProgram(kMinTargetSize));
+                   StandInProgram(expected::kMinSize));
   }
 
   std::string C(const std::string& rest) { return (prefix_ / "dosdevices" / "c:").string() + rest; }
@@ -72,7 +73,7 @@ TEST_F(WinePathTest, PatchesTheFileThePathNamesInAnyCase) {
   path.Assign(u"C:\\program files (x86)\\QUILLBAX\\quillbax.exe");
   WineTargetFile file(prefix_.string());
   EXPECT_EQ(ApplyPatch(file, path), Outcome::kPatched);
-  EXPECT_EQ(ReadWholeFile(game_)[kPatchOffsets[0]], std::byte{':'});
+  EXPECT_EQ(ReadWholeFile(game_)[expected::kOffsets[0]], std::byte{':'});
 }
 
 TEST_F(WinePathTest, UnresolvablePathIsNotOpenable) {
