@@ -112,12 +112,12 @@ bool PosixTargetFile::Commit() {
 void PosixTargetFile::Close() { fd_.Close(); }
 
 bool WineTargetFile::Open(const GamePath& path) {
-  const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view());
+  std::string why;
+  const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view(), &why);
   if (!host) {
     const std::optional<std::string> shown = Utf16ToUtf8(path.view());
-    SetProblem("the registered path " + (shown ? "\"" + *shown + "\"" : std::string("")) +
-               " names no file in " + prefix_ +
-               " (not a full path, or to a drive the prefix does not have)");
+    SetProblem("the registered path " + (shown ? "\"" + *shown + "\" " : std::string()) +
+               "names no file Wine would open in " + prefix_ + ": " + why);
     return false;
   }
   return OpenHostPath(*host);

@@ -144,10 +144,10 @@ register /ve /t REG_DWORD /d 42
 why="the game's App Paths entry in $hive names no file"
 expect "DWORD value" 1 "" "$not_installed" unchanged
 register /ve /t REG_EXPAND_SZ /d '%ProgramFiles(x86)%\Квилл Шоу\Quillbax.exe'
-why='the registered path "%ProgramFiles(x86)%\Квилл Шоу\Quillbax.exe" names no file in '
+why='the registered path "%ProgramFiles(x86)%\Квилл Шоу\Quillbax.exe" names no file Wine would open in '
 expect "environment reference is not expanded" 1 "" "$not_installed" unchanged
 register /ve /d '"C:\Program Files (x86)\Квилл Шоу\Quillbax.exe"'
-why='path ""C:\Program Files (x86)\Квилл Шоу\Quillbax.exe"" names no file in '
+why='path ""C:\Program Files (x86)\Квилл Шоу\Quillbax.exe"" names no file Wine would open in '
 expect "quoted path" 1 "" "$not_installed" unchanged
 register /ve /d ''
 why="the game's App Paths entry in $hive names no file"
@@ -156,7 +156,7 @@ register /v Path /d 'C:\'
 why="the game's App Paths entry in $hive names no file"
 expect "no default value" 1 "" "$not_installed" unchanged
 register /ve /d 'Q:\Квилл Шоу\Quillbax.exe'
-why="(not a full path, or to a drive the prefix does not have)"
+why="would open in $WINEPREFIX: a drive the prefix does not have"
 expect "drive the prefix does not have" 1 "" "$not_installed" unchanged
 register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
 rm -f "$game"

@@ -47,8 +47,9 @@ TEST(DecodeUtf8Test, TakesTheShortestFormOfEachCharacterOnly) {
 }
 
 TEST(DecodeUtf8Test, OverlongFormsMakeTheWholeTextInvalid) {
-  EXPECT_EQ(Utf8ToCodePoints("C:\\Games\xC0\xAF..\xC0\xAFquillbax.exe"), std::nullopt);
-  EXPECT_EQ(Utf8ToCodePoints("\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0"), std::u32string(U"Игра"));
+  EXPECT_EQ(Utf8ToUtf16("C:\\Games\xC0\xAF..\xC0\xAFquillbax.exe"), std::nullopt);
+  EXPECT_EQ(Utf8ToUtf16("\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0"), std::u16string(u"Игра"));
+  EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x8E\xB5"), std::u16string(u"\U0001F3B5")) << "a surrogate pair";
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "patch/patch_table.h"
 #include "patch/patcher.h"
 #include "platform/target_file-posix.h"
 #include "test/expected.h"
 #include "test/system_file.h"
+#include "wine_prefix/utf8.h"
 
 namespace quillbax {
 namespace {
@@ -81,6 +85,49 @@ TEST_F(WinePathTest, UnresolvablePathIsNotOpenable) {
   path.Assign(u"D:\\quillbax.exe");
   WineTargetFile file(prefix_.string());
   EXPECT_EQ(ApplyPatch(file, path), Outcome::kNotOpenable);
+}
+
+// The paths of test/wine_paths/cases.tsv in a prefix laid out as tree.txt says, against what
+// Wine 8.0 opened for each (wine_judged asks the installed Wine the same while it runs).
+TEST(WinePathCasesTest, OpensWhatWineOpens) {
+  const fs::path data = QUILLBAX_WINE_PATHS_DIR;
+  ScopedTempDir dir;
+  const fs::path prefix = dir.path() / "prefix";
+  fs::create_directories(prefix / "dosdevices");
+  fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+  std::ifstream tree(data / "tree.txt");
+  int files = 0;
+  for (std::string file; std::getline(tree, file); ++files) {
+    const fs::path at =
+        prefix / "drive_c" / fs::path(reinterpret_cast<const char8_t*>(file.c_str()));
+    fs::create_directories(at.parent_path());
+    std::ofstream(at) << file << '\n';
+  }
+  ASSERT_GT(files, 10);
+
+  std::ifstream cases(data / "cases.tsv");
+  int rows = 0;
+  for (std::string line; std::getline(cases, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+    ASSERT_NE(tab2, std::string::npos) << line;
+    const std::string name = line.substr(0, tab1);
+    const std::string path = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    const std::string wine_opens = line.substr(tab2 + 1);
+    SCOPED_TRACE(name + ": " + path);
+    ++rows;
+    const std::optional<std::u16string> windows = Utf8ToUtf16(path);
+    ASSERT_TRUE(windows);
+    const std::optional<std::string> host = wine::ResolveWinePath(prefix.string(), *windows);
+    std::string ours = "-";
+    if (host) {
+      std::ifstream opened(*host);
+      if (opened && !std::getline(opened, ours)) ours = "-";
+    }
+    // Where Wine takes whichever of several names its folder lists first, nothing is opened.
+    EXPECT_EQ(ours, wine_opens == "several" ? "-" : wine_opens);
+  }
+  EXPECT_GT(rows, 50);
 }
 
 }  // namespace

@@ -100,12 +100,17 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   return c;
 }
 
-std::optional<std::u32string> Utf8ToCodePoints(std::string_view text) {
-  std::u32string out;
+std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::optional<char32_t> c = DecodeUtf8(text, pos);
     if (!c) return std::nullopt;
-    out += *c;
+    if (*c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((*c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((*c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(*c);
+    }
   }
   return out;
 }

@@ -20,8 +20,8 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 // rest of the Linux program's start.
 std::string Cp1251ToUtf8(std::string_view text);
 
-// Code points of valid UTF-8 text; nothing otherwise.
-std::optional<std::u32string> Utf8ToCodePoints(std::string_view text);
+// Valid UTF-8 text as UTF-16; nothing otherwise.
+std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
 
 }  // namespace quillbax
 

@@ -1,0 +1,98 @@
+/* Asks the Wine it runs under what it does, for the tests of the Linux program, which must do
+ * the same without Wine. Prints UTF-8 on standard output.
+ *
+ *   wine_judge case-table        each UTF-16 unit whose upper or lower case differs from it:
+ *                                "unit upper lower", four hex digits each, as ntdll folds it
+ *                                (RtlUpcaseUnicodeChar, RtlDowncaseUnicodeChar)
+ *   wine_judge open LIST         for each Windows path in the UTF-8 file LIST (one a line):
+ *                                the first line of the file that opening it reads, or "-"
+ *   wine_judge short LIST        for each path in LIST: GetShortPathNameW's answer, or "-"
+ */
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+typedef WCHAR(WINAPI* CaseFn)(WCHAR);
+
+static void put(const char* text, DWORD size) {
+  DWORD written;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, size, &written, NULL);
+}
+
+static void put_wide(const WCHAR* text, int length) {
+  char utf8[4 * MAX_PATH * 4];
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8, NULL, NULL);
+  put(utf8, (DWORD)n);
+}
+
+static int case_table(void) {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  CaseFn upper = (CaseFn)(void (*)(void))GetProcAddress(ntdll, "RtlUpcaseUnicodeChar");
+  CaseFn lower = (CaseFn)(void (*)(void))GetProcAddress(ntdll, "RtlDowncaseUnicodeChar");
+  if (!upper || !lower) return 2;
+  for (unsigned unit = 0; unit < 0x10000; ++unit) {
+    WCHAR u = upper((WCHAR)unit), l = lower((WCHAR)unit);
+    if (u != unit || l != unit) {
+      char line[32];
+      int n = snprintf(line, sizeof line, "%04X %04X %04X\n", unit, u, l);
+      put(line, (DWORD)n);
+    }
+  }
+  return 0;
+}
+
+/* Calls `answer` for each line of the UTF-8 file `list`. */
+static int each_path(const WCHAR* list, void (*answer)(const WCHAR* path)) {
+  static char text[1 << 20];
+  static WCHAR path[32768];
+  HANDLE file = CreateFileW(list, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+  DWORD size = 0;
+  if (file == INVALID_HANDLE_VALUE || !ReadFile(file, text, sizeof text - 1, &size, NULL)) return 2;
+  CloseHandle(file);
+  text[size] = 0;
+  for (char* line = text; *line;) {
+    char* end = strchr(line, '\n');
+    int length = end ? (int)(end - line) : (int)strlen(line);
+    int n = MultiByteToWideChar(CP_UTF8, 0, line, length, path, 32767);
+    path[n] = 0;
+    answer(path);
+    put("\n", 1);
+    line += length + (end ? 1 : 0);
+  }
+  return 0;
+}
+
+static void open_answer(const WCHAR* path) {
+  char first[256];
+  DWORD got = 0;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (file == INVALID_HANDLE_VALUE || !ReadFile(file, first, sizeof first, &got, NULL) ||
+      GetFileType(file) != FILE_TYPE_DISK) {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    put("-", 1);
+    return;
+  }
+  CloseHandle(file);
+  DWORD length = 0;
+  while (length < got && first[length] != '\n') ++length;
+  put(first, length);
+}
+
+static void short_answer(const WCHAR* path) {
+  static WCHAR short_path[32768];
+  DWORD n = GetShortPathNameW(path, short_path, 32768);
+  if (n == 0 || n >= 32768) {
+    put("-", 1);
+    return;
+  }
+  put_wide(short_path, (int)n);
+}
+
+int wmain(int argc, WCHAR** argv) {
+  if (argc == 2 && !wcscmp(argv[1], L"case-table")) return case_table();
+  if (argc == 3 && !wcscmp(argv[1], L"open")) return each_path(argv[2], open_answer);
+  if (argc == 3 && !wcscmp(argv[1], L"short")) return each_path(argv[2], short_answer);
+  return 64;
+}
