@@ -24,39 +24,49 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
     return false;
   }
   const std::string path = hive_path();
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  struct stat info;
-  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
-    problem_ = path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    problem_ = path + ": not a regular file";
-    return false;
-  }
-  // Read in pieces into one small buffer: the hive is megabytes, and reading it is most of what
-  // this program does.
-  const wine::ReadMore read = [&fd](std::span<char> buffer) -> std::ptrdiff_t {
-    while (true) {
-      const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-      if (n >= 0 || errno != EINTR) return n;
+  // Registry links along the path send the lookup elsewhere, as they send Wine's; a few hops
+  // are all any prefix has, and more are a loop.
+  std::u16string key(key_path);
+  for (int hops = 0; hops < 8; ++hops) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat info;
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+      problem_ = path + ": " + std::strerror(errno);
+      return false;
     }
-  };
-  wine::DefaultValueLookup lookup = wine::FindDefaultValue(read, key_path);
-  switch (lookup.status) {
-    case wine::DefaultValueLookup::Status::kFound:
-      break;
-    case wine::DefaultValueLookup::Status::kNoKey:
-      problem_ = path + ": the game is not registered there (no App Paths entry for its program)";
+    if (!S_ISREG(info.st_mode)) {
+      problem_ = path + ": not a regular file";
       return false;
-    case wine::DefaultValueLookup::Status::kMalformed:
-      problem_ = path + ": cannot be read as a Wine registry, or the game's entry does not parse";
-      return false;
+    }
+    // Read in pieces into one small buffer: the hive is megabytes, and reading it is most of
+    // what this program does.
+    const wine::ReadMore read = [&fd](std::span<char> buffer) -> std::ptrdiff_t {
+      while (true) {
+        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+        if (n >= 0 || errno != EINTR) return n;
+      }
+    };
+    wine::DefaultValueLookup lookup = wine::FindDefaultValue(read, key);
+    if (lookup.link) {
+      key = lookup.link->target + key.substr(lookup.link->length);
+      continue;
+    }
+    switch (lookup.status) {
+      case wine::DefaultValueLookup::Status::kFound:
+        problem_.clear();
+        open_ = true;
+        default_value_ = std::move(lookup.value);
+        return true;
+      case wine::DefaultValueLookup::Status::kNoKey:
+        problem_ = path + ": the game is not registered there (no App Paths entry for its program)";
+        return false;
+      case wine::DefaultValueLookup::Status::kMalformed:
+        problem_ = path + ": cannot be read as a Wine registry, or the game's entry does not parse";
+        return false;
+    }
   }
-  problem_.clear();
-  open_ = true;
-  default_value_ = std::move(lookup.value);
-  return true;
+  problem_ = path + ": the registry links on the way to the game's entry go round in a circle";
+  return false;
 }
 
 Registry::Value WinePrefixRegistry::ReadDefaultValue(std::span<std::byte> buffer) {

@@ -204,6 +204,25 @@ wait "$running" || true
 "$server" -w
 expect "the same command after the game exited patches it" 0 "$success" "" patched
 
+# A registration that Wine finds only through a registry link: App Paths made a link to a key
+# elsewhere, and the game registered through it, so that system.reg holds it under the target.
+i686-w64-mingw32-gcc -O2 -municode -o "$work/wine_judge.exe" "$(dirname "$0")/wine_judge.c"
+"$wine" "$work/wine_judge.exe" link 'Software\Microsoft\Windows\CurrentVersion\App Paths' \
+  'Software\Quillbax Links\App Paths' </dev/null >/dev/null 2>&1
+register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
+if grep -qF '[Software\\Quillbax Links\\App Paths\\quillbax.exe]' "$WINEPREFIX/system.reg" &&
+   ! grep -qF '[Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.exe]' \
+     "$WINEPREFIX/system.reg" &&
+   "$wine" reg query "$key" /ve /reg:32 </dev/null >/dev/null 2>&1; then
+  echo "ok: the registration sits behind a link, and Wine sees it in its 32-bit view too"
+  passed=$((passed + 1))
+else
+  echo "FAILED: the registration behind a link was not set up"
+  failed=$((failed + 1))
+fi
+make_game $size
+expect "registration behind a registry link" 0 "$success" "" patched
+
 # Arguments: only --help and --version are taken, and neither touches anything.
 make_game $size
 argument_check() {  # argument_check NAME STATUS STDOUT_PATTERN STDERR_PATTERN ARGS...

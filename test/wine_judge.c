@@ -7,6 +7,8 @@
  *   wine_judge open LIST         for each Windows path in the UTF-8 file LIST (one a line):
  *                                the first line of the file that opening it reads, or "-"
  *   wine_judge short LIST        for each path in LIST: GetShortPathNameW's answer, or "-"
+ *   wine_judge link KEY TARGET   makes HKLM\KEY (the 64-bit view; deleted first, with all below
+ *                                it) a registry link to HKLM\TARGET, which it creates
  */
 #include <windows.h>
 
@@ -90,9 +92,32 @@ static void short_answer(const WCHAR* path) {
   put_wide(short_path, (int)n);
 }
 
+static int link(const WCHAR* key, const WCHAR* target) {
+  static WCHAR full[1024] = L"\\Registry\\Machine\\";
+  HKEY made;
+  DWORD ignored;
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+  RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY, 0);
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, target, 0, NULL, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                      NULL, &made, &ignored)) {
+    return 2;
+  }
+  RegCloseKey(made);
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, NULL, REG_OPTION_CREATE_LINK,
+                      KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_64KEY, NULL, &made, &ignored)) {
+    return 3;
+  }
+  wcscat(full, target);
+  LONG set = RegSetValueExW(made, L"SymbolicLinkValue", 0, REG_LINK, (const BYTE*)full,
+                            (DWORD)(wcslen(full) * sizeof(WCHAR)));
+  RegCloseKey(made);
+  return set ? 4 : 0;
+}
+
 int wmain(int argc, WCHAR** argv) {
   if (argc == 2 && !wcscmp(argv[1], L"case-table")) return case_table();
   if (argc == 3 && !wcscmp(argv[1], L"open")) return each_path(argv[2], open_answer);
   if (argc == 3 && !wcscmp(argv[1], L"short")) return each_path(argv[2], short_answer);
+  if (argc == 4 && !wcscmp(argv[1], L"link")) return link(argv[2], argv[3]);
   return 64;
 }

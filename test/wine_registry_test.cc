@@ -3,6 +3,7 @@
 // hex(1) forms, `wine64 regedit /S` on a UTF-16 .reg file), then read back from system.reg.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -160,6 +161,72 @@ TEST_F(WinePrefixTest, NeighboursWithLongSharedNamesAreNotTheGame) {
   const std::size_t own = hive.find(app_paths + "quillbax.exe]");
   hive.erase(own, hive.find("\n\n", own) + 2 - own);
   EXPECT_EQ(Locate(hive, path), Outcome::kNotRegistered);
+}
+
+// A key line as Wine writes a registry link: "#link", and its target in "SymbolicLinkValue".
+std::string LinkKey(const std::string& key, std::u16string_view target) {
+  std::string hex;
+  for (const char16_t c : target) {
+    char bytes[16];
+    std::snprintf(bytes, sizeof bytes, "%s%02x,%02x", hex.empty() ? "" : ",", c & 0xFF, c >> 8);
+    hex += bytes;
+  }
+  return "[" + key +
+         "] 1797339178\n#time=1dd8c9335e8fae2\n#link\n\"SymbolicLinkValue\"=hex(6):" + hex + "\n\n";
+}
+
+std::string Key(const std::string& key, const std::string& lines) {
+  return "[" + key + "] 1797339178\n#time=1dd8c9335e8fae2\n" + lines + "\n";
+}
+
+const std::string kHeader =
+    "WINE REGISTRY Version 2\n;; All keys relative to REGISTRY\\\\Machine\n\n";
+const std::string kAppPaths = R"(Software\\Microsoft\\Windows\\CurrentVersion\\App Paths)";
+
+// Wine looks a key up through registry links on its way; so does the Linux program.
+TEST_F(WinePrefixTest, RegistryLinksOnTheWayAreFollowed) {
+  struct Case {
+    const char* name;
+    std::string hive;
+    std::optional<Outcome> failure;
+  };
+  const std::string game = "@=\"C:\\\\q.exe\"\n";
+  const Case cases[] = {
+      {"App Paths links elsewhere",
+       kHeader + Key("Software", "") + Key(R"(Software\\Moved)", "") +
+           Key(R"(Software\\Moved\\App Paths\\quillbax.exe)", game) +
+           LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Moved\\App Paths"),
+       {}},
+      {"the key itself links elsewhere",
+       kHeader + Key(R"(Software\\Moved\\Game)", game) +
+           LinkKey(kAppPaths + R"(\\quillbax.exe)", u"\\REGISTRY\\MACHINE\\Software\\Moved\\Game"),
+       {}},
+      {"a link to a link",
+       kHeader + Key(R"(Software\\Last\\quillbax.exe)", game) +
+           LinkKey(R"(Software\\Middle)", u"\\Registry\\Machine\\Software\\Last") +
+           LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Middle"),
+       {}},
+      {"a link whose target lacks the key",
+       kHeader + Key(R"(Software\\Moved)", "") +
+           LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Moved"),
+       Outcome::kNotRegistered},
+      {"a link to the user's registry",
+       kHeader + LinkKey(kAppPaths, u"\\Registry\\User\\S-1-5-21\\App Paths"),
+       Outcome::kNotRegistered},
+      {"links that go round in a circle",
+       kHeader + LinkKey(R"(Software\\A)", u"\\Registry\\Machine\\Software\\B") +
+           LinkKey(R"(Software\\B)", u"\\Registry\\Machine\\Software\\A") +
+           LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\A"),
+       Outcome::kNotRegistered},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GamePath path;
+    EXPECT_EQ(Locate(c.hive, path), c.failure);
+    if (!c.failure) {
+      EXPECT_EQ(path.view(), u"C:\\q.exe");
+    }
+  }
 }
 
 TEST_F(WinePrefixTest, LongHexValueOverManyLines) {

@@ -140,16 +140,37 @@ bool TakeEscapedUtf16Le(Cursor& in, char end, std::vector<std::byte>& out) {
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
 
-// Whether the escaped key name up to "]" is `key`, without regard to ASCII case. Reads no
-// further than the first difference, which for nearly every key of a hive comes early.
-bool KeyNameIs(Cursor in, std::u16string_view key) {
+// How much of `key` the escaped key name up to "]" names, without regard to ASCII case: all of
+// it, or a part of it that ends where one of its names ends (an ancestor of the key). Nothing
+// for any other key. Reads no further than the first difference, which for nearly every key of
+// a hive comes early.
+std::optional<std::size_t> KeyPrefixNamed(Cursor in, std::u16string_view key) {
   std::size_t matched = 0;
   const Scan scan = ScanEscaped(in, ']', [&](char16_t unit) {
     if (matched == key.size() || AsciiLower(unit) != AsciiLower(key[matched])) return false;
     ++matched;
     return true;
   });
-  return scan == Scan::kEnded && matched == key.size();
+  if (scan != Scan::kEnded || matched == 0) return std::nullopt;
+  if (matched < key.size() && key[matched] != u'\\') return std::nullopt;
+  return matched;
+}
+
+// The target of a registry link, below the machine root ("\Registry\Machine\..."); nothing
+// for a link that leads elsewhere, which no lookup of the machine's keys follows.
+std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
+  constexpr std::u16string_view kMachine = u"\\registry\\machine\\";
+  if (value.type != 6 || value.data.size() % 2 != 0) return std::nullopt;  // REG_LINK
+  std::u16string target;
+  for (std::size_t i = 0; i + 1 < value.data.size(); i += 2) {
+    target += static_cast<char16_t>(std::to_integer<unsigned>(value.data[i]) |
+                                    (std::to_integer<unsigned>(value.data[i + 1]) << 8));
+  }
+  if (target.size() <= kMachine.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kMachine.size(); ++i) {
+    if (AsciiLower(target[i]) != kMachine[i]) return std::nullopt;
+  }
+  return target.substr(kMachine.size());
 }
 
 bool OnlyBlanks(std::string_view text) {
@@ -322,43 +343,101 @@ std::optional<StoredValue> TakeData(Cursor in, Lines& lines) {
   return value;
 }
 
-// The parser: the header line, then key headers and the sought key's value lines.
+// What the parser gathers of one key: its default value, and whether it is a link and where to.
+struct KeyLines {
+  std::optional<StoredValue> default_value;
+  bool link = false;
+  std::optional<StoredValue> link_value;
+};
+
+// One value line of a key ("@=..." or "\"name\"=..."), with its continuation lines. Only the
+// default value and a link's "SymbolicLinkValue" are kept. False when the line does not parse.
+bool TakeValueLine(Cursor in, Lines& lines, KeyLines& key) {
+  bool is_default = false, is_link_value = false;
+  if (in.Take("@=")) {
+    is_default = true;
+  } else if (in.Take("\"")) {
+    std::u16string name;
+    const auto keep = [&name](char16_t unit) {
+      if (name.size() < 64) name += unit;  // longer than any name that matters here
+      return true;
+    };
+    if (ScanEscaped(in, '"', keep) != Scan::kEnded || !in.Take("=")) return false;
+    constexpr std::u16string_view kLinkValue = u"symboliclinkvalue";
+    is_link_value = name.size() == kLinkValue.size() &&
+                    std::equal(name.begin(), name.end(), kLinkValue.begin(),
+                               [](char16_t a, char16_t b) { return AsciiLower(a) == b; });
+  } else {
+    return false;
+  }
+  std::optional<StoredValue> value = TakeData(in, lines);
+  if (!value) return false;
+  if (is_default && !key.default_value) key.default_value = std::move(value);
+  if (is_link_value) key.link_value = std::move(value);
+  return true;
+}
+
+// The parser: the header line, then key headers, and the lines of the sought key and of its
+// ancestors. Wine writes every key before the keys below it, so the sought key's ancestors
+// have all been read when its own lines end.
 DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   DefaultValueLookup result;
   const std::optional<std::string_view> header = lines.Next();
   if (!header || *header != "WINE REGISTRY Version 2") return result;
 
-  // Outside the key, only headers that may name it are looked at (see KeyHeaderFilter).
+  // Outside the key, only headers that may name it are looked at (see KeyHeaderFilter); that
+  // lets its ancestors' headers through too.
   const KeyHeaderFilter filter(key_path);
   const auto may_name = [&filter](std::string_view text) { return filter.MayName(text); };
-  bool in_key = false;
+  std::optional<std::size_t> named;  // how much of key_path the current key names
+  KeyLines key;
+  // A link along the path takes the lookup elsewhere; the first one met, nearest the root,
+  // is the one Wine follows.
+  const auto link_found = [&]() -> bool {
+    if (!named || !key.link) return false;
+    const std::optional<std::u16string> target =
+        key.link_value ? MachineLinkTarget(*key.link_value) : std::nullopt;
+    if (target) result.link = DefaultValueLookup::Link{*named, *target};
+    return true;
+  };
   while (const std::optional<std::string_view> line =
-             in_key ? lines.Next() : lines.NextLineStartingWith('[', may_name)) {
+             named ? lines.Next() : lines.NextLineStartingWith('[', may_name)) {
     Cursor in(*line);
     if (in.Take("[")) {
-      if (in_key) break;  // the key's lines end where the next key starts
-      in_key = KeyNameIs(in, key_path);
+      if (link_found()) break;
+      if (named == key_path.size()) break;  // the key's lines end where the next key starts
+      named = KeyPrefixNamed(in, key_path);
+      key = {};
       continue;
     }
-    if (!in_key) continue;
+    if (!named) continue;
+    if (in.Take("#link")) {
+      if (OnlyBlanks(in.rest())) key.link = true;
+      continue;
+    }
     if (in.done() || in.peek() == '#' || in.peek() == ';') continue;
-
-    bool is_default = false;
-    if (in.Take("@=")) {
-      is_default = true;
-    } else if (in.Take("\"")) {
-      if (ScanEscaped(in, '"', [](char16_t) { return true; }) != Scan::kEnded || !in.Take("=")) {
+    if (*named < key_path.size()) {
+      // An ancestor: only its link, if it is one, matters; its other lines are not read.
+      if (in.peek() == '"' && in.rest().starts_with("\"SymbolicLinkValue\"=") &&
+          !TakeValueLine(in, lines, key)) {
         return {};
       }
-    } else {
-      return {};
+      continue;
     }
-    std::optional<StoredValue> value = TakeData(in, lines);
-    if (!value) return {};
-    if (is_default && !result.value) result.value = std::move(value);
+    if (!TakeValueLine(in, lines, key)) return {};
   }
   if (lines.failed()) return {};
-  result.status = in_key ? DefaultValueLookup::Status::kFound : DefaultValueLookup::Status::kNoKey;
+  if (link_found()) {
+    // A link whose target is not below the machine root leads nowhere that is looked in.
+    result.status = DefaultValueLookup::Status::kNoKey;
+    return result;
+  }
+  if (named == key_path.size()) {
+    result.status = DefaultValueLookup::Status::kFound;
+    result.value = std::move(key.default_value);
+  } else {
+    result.status = DefaultValueLookup::Status::kNoKey;
+  }
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,16 @@ struct DefaultValueLookup {
   };
   Status status = Status::kMalformed;
   std::optional<StoredValue> value;
+
+  // The first key along the path, from the root down and the key itself included, that is a
+  // registry link (Wine marks it "#link" and keeps its target in "SymbolicLinkValue"): how many
+  // characters of the path it names, and its target below the machine root. Wine looks up the
+  // rest of the path there instead; so must the caller. `status` says nothing then.
+  struct Link {
+    std::size_t length = 0;
+    std::u16string target;
+  };
+  std::optional<Link> link;
 };
 
 // Finds `key_path` (backslash-separated, matched without regard to ASCII case) in the text of a
