@@ -1,14 +1,16 @@
 #include <csignal>
+#include <cstdio>
 
 #include "patch/messages.h"
 #include "patch/run.h"
 #include "platform/command_line-posix.h"
 #include "platform/dialog-posix.h"
 #include "platform/failure_reason-posix.h"
+#include "platform/prefix_search-posix.h"
 #include "platform/registry-posix.h"
 #include "platform/target_file-posix.h"
 
-// Patches the game installed in the Wine prefix that Wine itself would use.
+// Patches the game installed in a Wine prefix: the one named, or the one that holds it.
 int main(int argc, char** argv) {
   // Process policy, decided once here. A closed pipe on standard output must not end the run:
   // the exit status tells what happened to the game file. And the file layer's lease makes the
@@ -17,11 +19,18 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGIO, SIG_IGN);
 
-  if (const std::optional<int> status = quillbax::AnswerCommandLine(argc, argv)) return *status;
-  // With no prefix to look in, nothing is registered.
-  const std::string prefix = quillbax::WinePrefix().value_or(std::string());
-  quillbax::WinePrefixRegistry registry(prefix);
-  quillbax::WineTargetFile file(prefix);
+  std::string named;
+  if (const std::optional<int> status = quillbax::AnswerCommandLine(argc, argv, named)) {
+    return *status;
+  }
+  const quillbax::PrefixDecision decision = quillbax::DecidePrefix(named);
+  if (!decision.several.empty()) return quillbax::ReportSeveralPrefixes(decision.several);
+  if (decision.searched && !decision.prefix.empty()) {
+    std::fprintf(stderr, "quillbax_ptch: the game is in the Wine prefix %s\n",
+                 decision.prefix.c_str());
+  }
+  quillbax::WinePrefixRegistry registry(decision.prefix, decision.none_because);
+  quillbax::WineTargetFile file(decision.prefix);
   quillbax::TerminalDialog dialog([&] { return quillbax::FailureReason(registry, file); });
   return quillbax::TerminalExitStatus(quillbax::Run(registry, file, dialog));
 }

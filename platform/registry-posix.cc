@@ -1,7 +1,6 @@
 #include "platform/registry-posix.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,9 +17,7 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   open_ = false;
   default_value_.reset();
   if (prefix_.empty()) {
-    problem_ =
-        "no Wine prefix to look in (WINEPREFIX must be an absolute path; without it, "
-        "~/.wine is used, which needs a home folder)";
+    problem_ = none_because_.empty() ? "no Wine prefix to look in" : none_because_;
     return false;
   }
   const std::string path = hive_path();
@@ -78,20 +75,6 @@ Registry::Value WinePrefixRegistry::ReadDefaultValue(std::span<std::byte> buffer
   }
   std::copy(data.begin(), data.end(), buffer.begin());
   return {ReadStatus::kRead, default_value_->type, data.size()};
-}
-
-std::optional<std::string> WinePrefix() {
-  if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix) {
-    if (prefix[0] != '/') return std::nullopt;
-    return std::string(prefix);
-  }
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    const passwd* user = getpwuid(getuid());
-    home = user ? user->pw_dir : nullptr;
-  }
-  if (!home || !*home) return std::nullopt;
-  return std::string(home) + "/.wine";
 }
 
 }  // namespace quillbax

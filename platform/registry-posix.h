@@ -13,7 +13,9 @@ namespace quillbax {
 // what a running Wine has not saved yet is not seen.
 class WinePrefixRegistry final : public Registry {
  public:
-  explicit WinePrefixRegistry(std::string prefix) : prefix_(std::move(prefix)) {}
+  // `none_because` says why there is no prefix, where `prefix` is empty.
+  explicit WinePrefixRegistry(std::string prefix, std::string none_because = "")
+      : prefix_(std::move(prefix)), none_because_(std::move(none_because)) {}
 
   // True when the prefix's system.reg can be read, is a Wine registry and holds `key_path`.
   // An empty prefix holds nothing.
@@ -28,14 +30,11 @@ class WinePrefixRegistry final : public Registry {
 
  private:
   std::string prefix_;
+  std::string none_because_;
   std::string problem_;
   bool open_ = false;
   std::optional<wine::StoredValue> default_value_;
 };
-
-// The prefix Wine itself would use: $WINEPREFIX, or ~/.wine. Nothing when neither can be had or
-// WINEPREFIX is not an absolute path, which Wine refuses too.
-std::optional<std::string> WinePrefix();
 
 }  // namespace quillbax
 

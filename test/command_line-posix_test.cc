@@ -16,6 +16,7 @@ struct CommandLineCase {
   const char* name;
   std::vector<std::string_view> arguments;
   Command expected;
+  std::string_view prefix = {};
 };
 
 const CommandLineCase kCases[] = {
@@ -30,12 +31,25 @@ const CommandLineCase kCases[] = {
     {"HelpWithMore", {"--help", "--version"}, Command::kUsageError},
     {"HelpMisspelt", {"--HELP"}, Command::kUsageError},
     {"EndOfOptions", {"--"}, Command::kUsageError},
+    {"Prefix",
+     {"--prefix", "/home/player/Games/quillbax"},
+     Command::kPatch,
+     "/home/player/Games/quillbax"},
+    {"PrefixJoined", {"--prefix=/home/player/.wine"}, Command::kPatch, "/home/player/.wine"},
+    {"PrefixWithoutFolder", {"--prefix"}, Command::kUsageError},
+    {"PrefixEmpty", {"--prefix", ""}, Command::kUsageError},
+    {"PrefixJoinedEmpty", {"--prefix="}, Command::kUsageError},
+    {"PrefixTwice", {"--prefix", "/a", "--prefix", "/b"}, Command::kUsageError},
+    {"PrefixAndHelp", {"--prefix", "/a", "--help"}, Command::kUsageError},
+    {"PrefixMisspelt", {"--prefx", "/a"}, Command::kUsageError},
 };
 
 class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
 
-TEST_P(CommandLineTest, OnlyNoArgumentsPatches) {
-  EXPECT_EQ(ParseCommandLine(GetParam().arguments), GetParam().expected);
+TEST_P(CommandLineTest, OnlyNoArgumentsOrAPrefixPatches) {
+  const ParsedCommandLine parsed = ParseCommandLine(GetParam().arguments);
+  EXPECT_EQ(parsed.command, GetParam().expected);
+  EXPECT_EQ(parsed.prefix, GetParam().prefix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kCases), CaseName());

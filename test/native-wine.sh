@@ -5,6 +5,7 @@
 # the program itself runs with Wine stopped, with standard input not a terminal.
 set -euo pipefail
 program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mkdir -p "$2" && cd "$2" && pwd)
 rm -rf "$work/prefix"
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
@@ -16,7 +17,7 @@ server=/usr/lib/wine/wineserver
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot --init </dev/null >"$work/wineboot.log" 2>&1
 # The running-game case starts a 32-bit Windows program: fail now if none can start.
-"$(dirname "$0")/../tools/wine-session" check "$work"
+"$here/../tools/wine-session" check "$work"
 "$server" -w
 
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\quillbax.exe'
@@ -130,10 +131,12 @@ expect "path in another case is patched" 0 "$success" "" patched
 make_game $size
 mkdir -p "$work/home"
 ln -sfn "$WINEPREFIX" "$work/home/.wine"
-expect "WINEPREFIX unset: ~/.wine is used" 0 "$success" "" patched -u WINEPREFIX HOME="$work/home"
+why="the game is in the Wine prefix $work/home/.wine"
+expect "WINEPREFIX unset: found in ~/.wine, and said so" 0 "$success" "quillbax_ptch: $why" patched \
+  -u WINEPREFIX HOME="$work/home"
 why="$work/nowhere/system.reg: No such file or directory"
 expect "no prefix at all" 1 "" "$not_installed" unchanged WINEPREFIX="$work/nowhere"
-why="no Wine prefix to look in"
+why="WINEPREFIX is not an absolute path"
 expect "relative WINEPREFIX" 1 "" "$not_installed" unchanged WINEPREFIX="prefix"
 
 hive=$WINEPREFIX/system.reg
@@ -186,7 +189,7 @@ file_limit=
 expect "running it again completes the patch" 0 "$success" "" patched
 
 # The game running under Wine: a stand-in Windows program, padded to the game's size.
-i686-w64-mingw32-gcc -O2 -s -o "$game" "$(dirname "$0")/waiting_game.c"
+i686-w64-mingw32-gcc -O2 -s -o "$game" "$here/waiting_game.c"
 truncate -s $size "$game"
 touch "$WINEPREFIX/drive_c/keep-running"
 rm -f "$WINEPREFIX/drive_c/game-started"
@@ -206,7 +209,7 @@ expect "the same command after the game exited patches it" 0 "$success" "" patch
 
 # A registration that Wine finds only through a registry link: App Paths made a link to a key
 # elsewhere, and the game registered through it, so that system.reg holds it under the target.
-i686-w64-mingw32-gcc -O2 -municode -o "$work/wine_judge.exe" "$(dirname "$0")/wine_judge.c"
+i686-w64-mingw32-gcc -O2 -municode -o "$work/wine_judge.exe" "$here/wine_judge.c"
 "$wine" "$work/wine_judge.exe" link 'Software\Microsoft\Windows\CurrentVersion\App Paths' \
   'Software\Quillbax Links\App Paths' </dev/null >/dev/null 2>&1
 register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
@@ -222,6 +225,137 @@ else
 fi
 make_game $size
 expect "registration behind a registry link" 0 "$success" "" patched
+
+# Looking for the prefix where the player's launcher put it: homes laid out as each launcher
+# lays them out, with prefixes made from this real one (its system.reg with and without the
+# game's registration, its drive link, a stand-in game).
+cp "$WINEPREFIX/system.reg" "$work/registered.reg"
+register
+cp "$WINEPREFIX/system.reg" "$work/unregistered.reg"
+register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
+make_prefix() {  # make_prefix DIR registered|unregistered
+  mkdir -p "$1/dosdevices" "$1/drive_c/Program Files (x86)/Квилл Шоу"
+  ln -sfn ../drive_c "$1/dosdevices/c:"
+  cp "$work/$2.reg" "$1/system.reg"
+  head -c "$size" /dev/zero | tr '\0' '\220' >"$1/drive_c/Program Files (x86)/Квилл Шоу/Quillbax.exe"
+  printf MZ | dd of="$1/drive_c/Program Files (x86)/Квилл Шоу/Quillbax.exe" conv=notrunc status=none
+}
+patched_in() {  # the prefixes under the home whose game was patched, one a line
+  find "$1" -path '*/drive_c/Program Files (x86)/Квилл Шоу/Quillbax.exe' -print0 2>/dev/null |
+    while IFS= read -r -d '' exe; do
+      if [ "$(dd if="$exe" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; then
+        echo "${exe%/drive_c/*}"
+      fi
+    done | sort
+}
+# search NAME STATUS PATCHED STDERR_PART [VAR=VALUE...] [-- ARGUMENTS...]: runs the program
+# with HOME=$home and no WINEPREFIX (unless a VAR=VALUE sets one), checks its status, which
+# prefixes were patched (PATCHED, or "none"), and that standard error holds STDERR_PART.
+search() {
+  local name=$1 want_status=$2 want_patched=$3 err_part=$4 status=0 got
+  shift 4
+  local variables=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do variables+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  env -u WINEPREFIX HOME="$home" "${variables[@]}" "$program" "$@" </dev/null >/dev/null \
+    2>"$work/stderr" || status=$?
+  got=$(patched_in "$home" | tr '\n' ' ')
+  [ -n "$got" ] || got="none "
+  if [ "$status" = "$want_status" ] && [ "$got" = "$want_patched " ] &&
+     { [ -z "$err_part" ] || grep -qF -- "$err_part" "$work/stderr"; }; then
+    echo "ok: $name"; passed=$((passed + 1))
+  else
+    echo "FAILED: $name (exit $status, want $want_status; patched: $got; want $want_patched)"
+    cat "$work/stderr"; failed=$((failed + 1))
+  fi
+}
+new_home() { home=$work/homes/$1; rm -rf "$home"; mkdir -p "$home"; }
+
+# One match in each launcher's place, beside a prefix without the game.
+while IFS='|' read -r launcher place; do
+  new_home "$launcher"
+  make_prefix "$home/${place/NAME/other}" unregistered
+  make_prefix "$home/${place/NAME/quillbax}" registered
+  search "$launcher" 0 "$home/${place/NAME/quillbax}" "the game is in the Wine prefix $home/${place/NAME/quillbax}"
+done <<'PLACES'
+Lutris|Games/NAME
+Bottles|.local/share/bottles/bottles/NAME
+Bottles (Flatpak)|.var/app/com.usebottles.bottles/data/bottles/bottles/NAME
+Steam|.local/share/Steam/steamapps/compatdata/NAME/pfx
+Steam (Flatpak)|.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/NAME/pfx
+PortProton|PortProton/data/prefixes/NAME
+Heroic|Games/Heroic/Prefixes/NAME
+PlayOnLinux|.PlayOnLinux/wineprefix/NAME
+CrossOver|.cxoffice/NAME
+PLACES
+new_home dot-wine
+make_prefix "$home/.wine" registered
+search "~/.wine" 0 "$home/.wine" "the game is in the Wine prefix $home/.wine"
+
+# Places that launchers record in their own files.
+new_home lutris-file
+make_prefix "$home/elsewhere/quillbax" registered
+mkdir -p "$home/.config/lutris/games"
+printf 'game:\n  exe: C:\\quillbax.exe\n  prefix: %s\nsystem: {}\n' "$home/elsewhere/quillbax" \
+  >"$home/.config/lutris/games/quillbax-1700000000.yml"
+printf 'game:\n  prefix: /gone/for/good\n' >"$home/.config/lutris/games/gone-1700000001.yml"
+search "Lutris game file (and one naming a prefix that is gone)" 0 "$home/elsewhere/quillbax" \
+  "the game is in the Wine prefix $home/elsewhere/quillbax"
+new_home steam-library
+make_prefix "$home/SSD/SteamLibrary/steamapps/compatdata/4711/pfx" registered
+mkdir -p "$home/.local/share/Steam/steamapps"
+printf '"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t\t"%s"\n\t}\n\t"1"\n\t{\n\t\t"path"\t\t"%s"\n\t}\n}\n' \
+  "$home/.local/share/Steam" "$home/SSD/SteamLibrary" >"$home/.local/share/Steam/steamapps/libraryfolders.vdf"
+mkdir -p "$home/.steam" && ln -s ../.local/share/Steam "$home/.steam/steam"
+search "Steam library listed in libraryfolders.vdf (reached two ways, counted once)" 0 \
+  "$home/SSD/SteamLibrary/steamapps/compatdata/4711/pfx" "the game is in the Wine prefix"
+new_home heroic-file
+make_prefix "$home/Heroic Games/quillbax" registered
+mkdir -p "$home/.config/heroic/GamesConfig"
+printf '{\n  "abc123": {\n    "winePrefix": "%s",\n    "wineVersion": {}\n  }\n}\n' "$home/Heroic Games/quillbax" \
+  >"$home/.config/heroic/GamesConfig/abc123.json"
+search "Heroic game settings" 0 "$home/Heroic Games/quillbax" "the game is in the Wine prefix"
+
+# Several, none, and what wins over the search.
+new_home several
+make_prefix "$home/.wine" registered
+make_prefix "$home/Games/quillbax" registered
+make_prefix "$home/Games/other" unregistered
+search "several: none patched, each listed with its command" 64 none \
+  "quillbax_ptch --prefix '$home/Games/quillbax'"
+grep -qF -- "quillbax_ptch --prefix '$home/.wine'" "$work/stderr" ||
+  { echo "FAILED: several: ~/.wine not listed"; failed=$((failed + 1)); }
+search "--prefix wins over the search" 0 "$home/Games/quillbax" "" -- --prefix "$home/Games/quillbax"
+make_prefix "$home/Games/quillbax" registered
+cd "$home"
+search "--prefix=DIR too, relative to where it is typed" 0 "$home/Games/quillbax" "" -- --prefix=Games/quillbax
+cd "$work"
+make_prefix "$home/Games/quillbax" registered
+search "WINEPREFIX wins over the search" 0 "$home/.wine" "" WINEPREFIX="$home/.wine"
+new_home none
+make_prefix "$home/.wine" unregistered
+make_prefix "$home/Games/other" unregistered
+ln -s /nowhere/at/all "$home/Games/broken"
+ln -s loop "$home/Games/loop"
+search "none: not installed, and where it looked" 1 none "looked in: ~/.wine; Lutris: ~/Games/*"
+new_home links
+make_prefix "$home/Games/quillbax" registered
+ln -s /nowhere/at/all "$home/Games/broken"
+ln -s loop "$home/Games/loop"
+ln -s . "$home/Games/self"
+search "broken links and loops passed over" 0 "$home/Games/quillbax" "the game is in the Wine prefix"
+
+# A home with 200 prefixes: how long the search takes (a figure, not a test).
+new_home many
+for i in $(seq 200); do
+  mkdir -p "$home/Games/game$i/dosdevices"
+  cp "$work/unregistered.reg" "$home/Games/game$i/system.reg"
+done
+make_prefix "$home/Games/quillbax" registered
+start=$(date +%s%N)
+search "200 prefixes, one with the game" 0 "$home/Games/quillbax" "the game is in the Wine prefix"
+echo "   (searching 201 prefixes of $(stat -c %s "$work/unregistered.reg") bytes each took $((($(date +%s%N) - start) / 1000000)) ms)"
+rm -rf "$work/homes"
 
 # Arguments: only --help and --version are taken, and neither touches anything.
 make_game $size
@@ -242,7 +376,7 @@ argument_check() {  # argument_check NAME STATUS STDOUT_PATTERN STDERR_PATTERN A
   fi
 }
 argument_check "--help: what it does, where it looks, exit statuses" 0 \
-  "Usage: quillbax_ptch.*WINEPREFIX.*~/\.wine.*Exit status:.*0.*1.*2.*3" "^$" --help
+  "Usage: quillbax_ptch.*WINEPREFIX.*~/\.wine.*Lutris.*Bottles.*Steam.*PortProton.*Heroic.*PlayOnLinux.*CrossOver.*Exit status:.*0.*1.*2.*3" "^$" --help
 argument_check "--version" 0 "^quillbax_ptch [0-9]+\.[0-9]+\.[0-9]+$" "^$" --version
 argument_check "unknown argument: usage error, nothing touched" 64 "^$" "--help" --undo
 argument_check "a path as argument: usage error" 64 "^$" "--help" 'C:\game\quillbax.exe'
@@ -252,7 +386,7 @@ argument_check "--help with more: usage error" 64 "^$" "--help" --help --version
 # nobody reads does not change what the exit status says about the game file.
 seen() {  # seen NAME MODE TEXT [ANY_END]: terminal_run.py's report is TEXT, or starts with it
   local name=$1 mode=$2 text=$3 any_end=${4:+*} got
-  got=$("$(dirname "$0")/terminal_run.py" "$mode" "$program" 2>&1)
+  got=$("$here/terminal_run.py" "$mode" "$program" 2>&1)
   if [[ "$got" == "$text"$any_end ]]; then
     echo "ok: $name"; passed=$((passed + 1))
   else
