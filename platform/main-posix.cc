@@ -4,6 +4,7 @@
 #include "patch/messages.h"
 #include "patch/run.h"
 #include "platform/command_line-posix.h"
+#include "platform/desktop_dialog-posix.h"
 #include "platform/dialog-posix.h"
 #include "platform/failure_reason-posix.h"
 #include "platform/prefix_search-posix.h"
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
   }
   quillbax::WinePrefixRegistry registry(decision.prefix, decision.none_because);
   quillbax::WineTargetFile file(decision.prefix);
-  quillbax::TerminalDialog dialog([&] { return quillbax::FailureReason(registry, file); });
+  const auto reason = [&] { return quillbax::FailureReason(registry, file); };
+  quillbax::TerminalDialog terminal(reason);
+  quillbax::DesktopDialog desktop(terminal, reason);
+  quillbax::Dialog& dialog =
+      quillbax::StartedFromDesktop() ? static_cast<quillbax::Dialog&>(desktop) : terminal;
   return quillbax::TerminalExitStatus(quillbax::Run(registry, file, dialog));
 }

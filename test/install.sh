@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: install.sh BUILD_DIR
-# `cmake --install` puts the program and its manual page in place, under /usr/local unless told
-# otherwise; the installed program runs and the page renders without a warning.
+# `cmake --install` puts the program, its manual page, its desktop entry and icon in place,
+# under /usr/local unless told otherwise; the installed program runs, the page renders without
+# a warning, and the entry is valid.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 dest=$(mktemp -d /tmp/quillbax-install.XXXXXX)
@@ -26,4 +27,12 @@ check "manual page carries the program's version" sh -c \
   "$page" "$dest/bin/quillbax_ptch"
 check "manual page names the exit statuses" sh -c \
   'MANWIDTH=80 man -l "$0" 2>/dev/null | grep -q "EXIT STATUS"' "$page"
+entry=$dest/share/applications/quillbax_ptch.desktop
+check "desktop entry in share/applications/" test -f "$entry"
+check "desktop entry is valid" desktop-file-validate "$entry"
+check "desktop entry starts the program, without a terminal" \
+  sh -c 'grep -qx "Exec=quillbax_ptch" "$0" && grep -qx "Terminal=false" "$0"' "$entry"
+icon=$dest/share/icons/hicolor/32x32/apps/quillbax_ptch.png
+check "icon in share/icons/hicolor/32x32/apps/" sh -c 'file "$0" | grep -q "PNG image data, 32 x 32"' "$icon"
+check "the entry names the installed icon" grep -qx "Icon=$(basename "$icon" .png)" "$entry"
 [ "$failures" = 0 ]

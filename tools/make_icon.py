@@ -2,10 +2,12 @@
 """Writes the program's icon: 32x32, 16 colours, two beamed notes on a rounded tile.
 
 Deterministic: the same script always writes the same bytes.
-Usage: make_icon.py OUT.ico
+Usage: make_icon.py OUT.ico [OUT.png]
+The PNG is the same picture with transparency, for the Linux desktop's menus.
 """
 import struct
 import sys
+import zlib
 
 # The 16 colours of the standard Windows palette, as (R, G, B).
 PALETTE = [
@@ -68,6 +70,23 @@ def icon_bytes():
     return directory + entry + image
 
 
+def png_bytes():
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b""
+    for y in range(SIZE):
+        rows += b"\0"  # no filter
+        for x in range(SIZE):
+            colour, opaque = pixel(x, y)
+            rows += bytes(PALETTE[colour]) + (b"\xff" if opaque else b"\0")
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
+
+
 if __name__ == "__main__":
     with open(sys.argv[1], "wb") as out:
         out.write(icon_bytes())
+    if len(sys.argv) > 2:
+        with open(sys.argv[2], "wb") as out:
+            out.write(png_bytes())
