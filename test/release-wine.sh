@@ -77,10 +77,20 @@ check "unsigned release: program and checksum" release --out unsigned
 check "unsigned release: checksum matches" sh -c 'cd unsigned && sha256sum -c SHA256SUMS'
 check "unsigned release: names the commit it was built from" \
   test "$(cat unsigned/COMMIT)" = "$(git -C "$source" rev-parse HEAD)"
-check "unsigned release: nothing else" test "$(ls -A unsigned | tr '\n' ' ')" = "COMMIT SHA256SUMS quillbax_ptch.exe "
+check "unsigned release: nothing else" \
+  test "$(ls -A unsigned | tr '\n' ' ')" = "COMMIT SHA256SUMS quillbax_ptch quillbax_ptch.exe "
+check "the Linux program: listed in the checksums" grep -q '  quillbax_ptch$' unsigned/SHA256SUMS
+check "the Linux program: one static x86-64 file" \
+  sh -c 'file unsigned/quillbax_ptch | grep -q "ELF 64-bit.*x86-64.*statically linked"'
+check "the Linux program: runs" sh -c 'unsigned/quillbax_ptch --version | grep -q "^quillbax_ptch "'
+check "the Linux program: on Debian 11, in a chroot, it patches a stand-in game" \
+  "$source/test/old-debian.sh" unsigned/quillbax_ptch "$work/old-debian"
+
 check "signed release" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
   "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
 check "signed release: checksum matches" sh -c 'cd signed && sha256sum -c SHA256SUMS'
+check "the Linux program: the same bytes from another build, elsewhere and later" \
+  cmp unsigned/quillbax_ptch signed/quillbax_ptch
 check "signed release: signature verifies against its CA" \
   osslsigncode verify -CAfile ca.pem -in signed/quillbax_ptch.exe
 check "signed release: does not verify against another CA" \

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Usage: old-debian.sh LINUX_PROGRAM WORK_DIR
+# The released Linux program on the oldest Debian release that Debian's archive serves
+# (bullseye, with glibc 2.31), in a chroot: it runs, and patches a stand-in game there. The
+# chroot is made once with debootstrap and kept in /var/cache/quillbax (about 220 MB). Needs
+# root; exits 77 (skipped) without it.
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mkdir -p "$2" && cd "$2" && pwd)
+release=bullseye
+cache=/var/cache/quillbax
+root=$cache/$release
+[ "$(id -u)" = 0 ] || { echo "old-debian: needs root for a chroot; skipped"; exit 77; }
+
+if [ ! -f "$root/.complete" ]; then
+  command -v debootstrap >/dev/null || { echo "old-debian: debootstrap is missing (tools/install-deps)"; exit 1; }
+  mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
+           awk '$2 == "bookworm" { print $1; exit }')
+  mkdir -p "$cache"
+  rm -rf "$root.partial"
+  echo "old-debian: making a $release chroot in $root (once)"
+  debootstrap --variant=minbase "$release" "$root.partial" "${mirror:-http://deb.debian.org/debian/}" \
+    >"$work/debootstrap.log" 2>&1 || { tail -20 "$work/debootstrap.log"; exit 1; }
+  touch "$root.partial/.complete"
+  rm -rf "$root"
+  mv "$root.partial" "$root"
+fi
+
+inside=/tmp/quillbax-old-debian
+rm -rf "$root$inside"
+trap 'rm -rf "$root$inside"' EXIT
+mkdir -p "$root$inside/prefix/dosdevices" "$root$inside/prefix/drive_c/Games/Quillbax"
+ln -s ../drive_c "$root$inside/prefix/dosdevices/c:"
+game=$root$inside/prefix/drive_c/Games/Quillbax/quillbax.exe
+head -c 1484800 /dev/zero | tr '\0' '\220' >"$game"
+printf MZ | dd of="$game" conv=notrunc status=none
+{
+  printf 'WINE REGISTRY Version 2\n;; All keys relative to REGISTRY\\\\Machine\n\n'
+  printf '[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App Paths\\\\quillbax.exe] 1797319837\n'
+  printf '@="C:\\\\Games\\\\Quillbax\\\\quillbax.exe"\n\n'
+} >"$root$inside/prefix/system.reg"
+cp "$program" "$root$inside/quillbax_ptch"
+
+passed=0 failed=0
+check() {  # check NAME CONDITION...
+  local name=$1; shift
+  if "$@"; then echo "ok: $name"; passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
+}
+libc=$(chroot "$root" /usr/bin/ldd --version 2>&1 | head -n 1)
+echo "   ($release: $libc)"
+check "the chroot is $release" grep -q "^11\." "$root/etc/debian_version"
+check "it runs there" sh -c 'chroot "$0" "$1/quillbax_ptch" --version | grep -q "^quillbax_ptch "' "$root" "$inside"
+status=0
+chroot "$root" env -i HOME=/root "$inside/quillbax_ptch" --prefix "$inside/prefix" </dev/null \
+  >"$work/stdout" 2>"$work/stderr" || status=$?
+check "it patches a stand-in game there (exit $status)" test "$status" = 0
+check "the game was patched" \
+  test "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M"
+check "the success message, in UTF-8" grep -qF "*** Подключена Музыка в Игре ***" "$work/stdout"
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
