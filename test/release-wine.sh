@@ -24,6 +24,13 @@ check() {  # check NAME COMMAND...
   fi
 }
 fails() { ! "$@"; }
+# Refused with nothing built: what can be checked before the build is.
+refused_before_build() {
+  local out
+  if out=$("$@" 2>&1); then return 1; fi
+  echo "$out"
+  ! grep -q '^release: building' <<<"$out"
+}
 
 # A CA of our own, and a code-signing certificate it issued, in a PKCS#12 file with a password.
 openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj "/CN=Test CA" \
@@ -86,8 +93,17 @@ check "the Linux program: runs" sh -c 'unsigned/quillbax_ptch --version | grep -
 check "the Linux program: on Debian 11, in a chroot, it patches a stand-in game" \
   "$source/test/old-debian.sh" unsigned/quillbax_ptch "$work/old-debian"
 
-check "signed release" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
+# Every program the release starts, and so everything those start, is seen through a wrapper
+# that records its environment: the password is in none of them.
+mkdir spy
+for tool in git tar cmake osslsigncode openssl python3 sha256sum cp stat mktemp; do
+  printf '#!/bin/sh\nenv >>"%s/spy.log"\nPATH="%s" exec %s "$@"\n' "$work" "$PATH" "$tool" >"spy/$tool"
+  chmod +x "spy/$tool"
+done
+check "signed release" env PATH="$work/spy:$PATH" QUILLBAX_SIGN_PASSWORD='a pass phrase' \
   "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
+check "the programs it started were seen" grep -q '^PATH=' spy.log
+check "no program it started saw the password" fails grep -q 'a pass phrase' spy.log
 check "signed release: checksum matches" sh -c 'cd signed && sha256sum -c SHA256SUMS'
 check "the Linux program: the same bytes from another build, elsewhere and later" \
   cmp unsigned/quillbax_ptch signed/quillbax_ptch
@@ -106,31 +122,18 @@ check "signature removed: the unsigned release byte for byte" \
   sh -c 'osslsigncode remove-signature -in signed/quillbax_ptch.exe -out removed.exe &&
          cmp removed.exe unsigned/quillbax_ptch.exe'
 
-# Every program the release starts, and so everything those start, is seen through a wrapper
-# that records its environment: the password is in none of them.
-mkdir spy
-for tool in git tar cmake osslsigncode python3 sha256sum cp stat mktemp; do
-  printf '#!/bin/sh\nenv >>"%s/spy.log"\nPATH="%s" exec %s "$@"\n' "$work" "$PATH" "$tool" >"spy/$tool"
-  chmod +x "spy/$tool"
-done
-PATH=$work/spy:$PATH QUILLBAX_SIGN_PASSWORD='a pass phrase' \
-  "$source/tools/release" --sign signer.p12 --ca ca.pem --out spied >>"$work/release.log" 2>&1
-check "signed through the wrappers" test -f spied/quillbax_ptch.exe
-check "the programs it started were seen" grep -q '^PATH=' spy.log
-check "no program it started saw the password" fails grep -q 'a pass phrase' spy.log
-
 # Mistakes leave the previous release as it was.
 cp -r signed kept
-check "wrong password: refused" \
-  fails env QUILLBAX_SIGN_PASSWORD=wrong "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
+check "wrong password: refused before building" refused_before_build \
+  env QUILLBAX_SIGN_PASSWORD=wrong "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
 check "wrong password: the previous release is kept" same_release signed kept
 check "no password: refused" \
   fails env -u QUILLBAX_SIGN_PASSWORD "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
 check "missing certificate: refused" \
   fails env QUILLBAX_SIGN_PASSWORD=x "$source/tools/release" --sign missing.p12 --out signed
 check "mistyped option: refused" fails "$source/tools/release" --sing signer.p12 --out signed
-check "signed by a certificate from another CA: refused" \
-  fails env QUILLBAX_SIGN_PASSWORD='a pass phrase' "$source/tools/release" --sign signer.p12 \
+check "signed by a certificate from another CA: refused before building" refused_before_build \
+  env QUILLBAX_SIGN_PASSWORD='a pass phrase' "$source/tools/release" --sign signer.p12 \
   --ca other-ca.pem --out signed
 check "after all of them: the previous release is kept" same_release signed kept
 check "nothing left beside it" test "$(ls -d signed* | tr '\n' ' ')" = "signed "
@@ -160,7 +163,6 @@ check "no time stamp to be had: the previous release is kept" \
   sh -c 'cd stamped && sha256sum -c SHA256SUMS'
 
 # The signed program, run as a player runs it, patches a stand-in game.
-QUILLBAX_SIGN_PASSWORD='a pass phrase' release --sign signer.p12 --ca ca.pem --out signed
 game=$WINEPREFIX/drive_c/release-test/quillbax.exe
 mkdir -p "$(dirname "$game")"
 head -c 1300000 /dev/zero | tr '\0' '\220' >"$game"
