@@ -14,23 +14,11 @@ for tool in Xvfb zenity xdotool import setsid; do
 done
 rm -rf "$work"/*
 
-# A prefix laid out as Wine lays one out, with the game registered in its system.reg.
+# A prefix laid out as Wine lays one out, with the game registered in its system.reg or not.
+. "$here/stand_in_prefix.sh"
 prefix=$work/prefix
-game="$prefix/drive_c/Games/Quillbax/quillbax.exe"
-make_prefix() {  # make_prefix registered|unregistered
-  rm -rf "$prefix"
-  mkdir -p "$prefix/dosdevices" "$(dirname "$game")"
-  ln -s ../drive_c "$prefix/dosdevices/c:"
-  head -c 1484800 /dev/zero | tr '\0' '\220' >"$game"
-  printf MZ | dd of="$game" conv=notrunc status=none
-  {
-    printf 'WINE REGISTRY Version 2\n;; All keys relative to REGISTRY\\\\Machine\n\n#arch=win64\n\n'
-    if [ "$1" = registered ]; then
-      printf '[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App Paths\\\\quillbax.exe] 1797319837\n'
-      printf '@="C:\\\\Games\\\\Quillbax\\\\quillbax.exe"\n\n'
-    fi
-  } >"$prefix/system.reg"
-}
+game=$prefix/drive_c/Games/Quillbax/quillbax.exe
+make_prefix() { make_stand_in_prefix "$prefix" "$1"; }
 patched() { [ "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; }
 
 rm -f "$work/display"

@@ -29,16 +29,9 @@ fi
 inside=/tmp/quillbax-old-debian
 rm -rf "$root$inside"
 trap 'rm -rf "$root$inside"' EXIT
-mkdir -p "$root$inside/prefix/dosdevices" "$root$inside/prefix/drive_c/Games/Quillbax"
-ln -s ../drive_c "$root$inside/prefix/dosdevices/c:"
-game=$root$inside/prefix/drive_c/Games/Quillbax/quillbax.exe
-head -c 1484800 /dev/zero | tr '\0' '\220' >"$game"
-printf MZ | dd of="$game" conv=notrunc status=none
-{
-  printf 'WINE REGISTRY Version 2\n;; All keys relative to REGISTRY\\\\Machine\n\n'
-  printf '[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App Paths\\\\quillbax.exe] 1797319837\n'
-  printf '@="C:\\\\Games\\\\Quillbax\\\\quillbax.exe"\n\n'
-} >"$root$inside/prefix/system.reg"
+. "$(dirname "$0")/stand_in_prefix.sh"
+make_stand_in_prefix "$root$inside/prefix" registered
+game=$stand_in_game
 cp "$program" "$root$inside/quillbax_ptch"
 
 passed=0 failed=0
