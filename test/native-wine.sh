@@ -15,6 +15,8 @@ mkdir -p "$TMPDIR"
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
+# A step of the set-up that fails ends the script: say which, rather than end in silence.
+trap 'echo "FAILED: native-wine.sh line $LINENO: $BASH_COMMAND (status $?)"' ERR
 "$wine" wineboot --init </dev/null >"$work/wineboot.log" 2>&1
 # The running-game case starts a 32-bit Windows program: fail now if none can start.
 "$here/../tools/wine-session" check "$work"
@@ -23,8 +25,13 @@ trap '"$server" -k >/dev/null 2>&1 || true' EXIT
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\quillbax.exe'
 register() {  # register [reg add options...]; none: remove the registration
   "$wine" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true
-  if [ $# -gt 0 ]; then LANG=C.UTF-8 "$wine" reg add "$key" "$@" /f </dev/null >/dev/null 2>&1; fi
-  "$server" -k; "$server" -w  # system.reg is written when the server ends
+  if [ $# -gt 0 ]; then
+    LANG=C.UTF-8 "$wine" reg add "$key" "$@" /f </dev/null >"$work/reg.log" 2>&1 ||
+      { cat "$work/reg.log"; return 1; }
+  fi
+  # system.reg is written when the server ends; it may have ended already.
+  "$server" -k 2>/dev/null || true
+  "$server" -w
 }
 folder="$WINEPREFIX/drive_c/Program Files (x86)/Квилл Шоу"
 game="$folder/Quillbax.exe"
