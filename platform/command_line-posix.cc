@@ -1,8 +1,8 @@
 #include "platform/command_line-posix.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "version.h"
@@ -65,9 +65,9 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::str
       prefix = parsed.prefix;
       if (!prefix.empty() && prefix[0] != '/') {
         // Relative to where the command was typed, as a user means it.
-        std::vector<char> folder(4096);
-        if (getcwd(folder.data(), folder.size()))
-          prefix = std::string(folder.data()) + "/" + prefix;
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(prefix, error);
+        if (!error) prefix = absolute.string();
       }
       return std::nullopt;
     case Command::kHelp:

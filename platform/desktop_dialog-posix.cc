@@ -9,11 +9,11 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/dialog-posix.h"
 #include "platform/handles-posix.h"
 #include "wine_prefix/utf8.h"
 
@@ -95,11 +95,7 @@ void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   };
   for (const std::vector<std::string>& tool : tools) {
     if (!ShownBy(tool)) continue;
-    if (error && reason_) {
-      if (const std::string why = reason_(); !why.empty()) {
-        std::fprintf(stderr, "quillbax_ptch: %s\n", why.c_str());
-      }
-    }
+    if (error) WriteReason(reason_);
     return;
   }
   fallback_.Show(kind, cp1251_text);

@@ -18,8 +18,8 @@ bool StartedFromDesktop();
 // "Information", the Russian text, the icon of its kind and one "OK". Shown by a dialog tool
 // the desktop already has: zenity, then kdialog, then xmessage; the first that shows it is
 // used, and no toolkit is linked in. Where none can (none is installed), the message goes to
-// `fallback`, as a run from a terminal shows it. An error shown
-// in a dialog is followed by its `reason` on standard error, for the session's log.
+// `fallback`, as a run from a terminal shows it. An error shown in a dialog is followed by its
+// `reason` on standard error, for the session's log.
 class DesktopDialog final : public Dialog {
  public:
   DesktopDialog(Dialog& fallback, std::function<std::string()> reason)

@@ -10,6 +10,13 @@
 
 namespace quillbax {
 
+void WriteReason(const std::function<std::string()>& reason) {
+  if (!reason) return;
+  if (const std::string why = reason(); !why.empty()) {
+    std::fprintf(stderr, "quillbax_ptch: %s\n", why.c_str());
+  }
+}
+
 void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   const bool error = kind == DialogKind::kError;
   FILE* out = error ? stderr : stdout;
@@ -24,11 +31,7 @@ void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
                  error ? "standard error" : "standard output",
                  cause ? std::strerror(cause) : "write error");
   }
-  if (error && reason_) {
-    if (const std::string why = reason_(); !why.empty()) {
-      std::fprintf(stderr, "quillbax_ptch: %s\n", why.c_str());
-    }
-  }
+  if (error) WriteReason(reason_);
   if (shown && isatty(STDIN_FILENO) && isatty(fileno(out))) {
     int c;
     do {

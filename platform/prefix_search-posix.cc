@@ -35,15 +35,19 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-// Lines of the small text files of `folder` whose names end in `ending`.
+// Appends the lines of the small text file `path` (a launcher's settings) to `lines`; none
+// when it cannot be read, and no more than any such file has.
+void AppendLinesOf(const std::string& path, std::vector<std::string>& lines) {
+  std::ifstream file(path);
+  for (std::string line; lines.size() < 100000 && std::getline(file, line);) lines.push_back(line);
+}
+
+// Lines of the files of `folder` whose names end in `ending`.
 std::vector<std::string> LinesOfFiles(const std::string& folder, const std::string& ending) {
   std::vector<std::string> lines;
   for (const std::string& name : Entries(folder)) {
-    if (name.size() <= ending.size() || !name.ends_with(ending)) continue;
-    std::ifstream file(folder + "/" + name);
-    for (std::string line; lines.size() < 100000 && std::getline(file, line);) {
-      lines.push_back(line);
-    }
+    if (name.size() > ending.size() && name.ends_with(ending))
+      AppendLinesOf(folder + "/" + name, lines);
   }
   return lines;
 }
@@ -114,10 +118,8 @@ std::vector<std::string> LauncherPrefixes(const std::string& home) {
   for (const std::string& steam : {home + "/.steam/steam", home + "/.local/share/Steam",
                                    home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam",
                                    home + "/.var/app/com.valvesoftware.Steam/data/Steam"}) {
-    std::vector<std::string> libraries = {steam};
-    std::ifstream vdf(steam + "/steamapps/libraryfolders.vdf");
-    std::vector<std::string> lines;
-    for (std::string line; lines.size() < 100000 && std::getline(vdf, line);) lines.push_back(line);
+    std::vector<std::string> libraries = {steam}, lines;
+    AppendLinesOf(steam + "/steamapps/libraryfolders.vdf", lines);
     for (const std::string& path : Matches(lines, vdf_path)) libraries.push_back(Unescaped(path));
     for (const std::string& library : libraries)
       found.AddEach(library + "/steamapps/compatdata", "/pfx");

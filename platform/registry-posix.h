@@ -22,7 +22,6 @@ class WinePrefixRegistry final : public Registry {
   bool OpenMachineKey(std::u16string_view key_path) override;
   Value ReadDefaultValue(std::span<std::byte> buffer) override;
 
-  const std::string& prefix() const { return prefix_; }
   std::string hive_path() const { return prefix_ + "/system.reg"; }
   // Why the key could not be opened, in words for the person at the terminal; empty when it
   // was.

@@ -40,11 +40,7 @@ $host"
 not_installed_text="Игра: The Quillbax Show (Квилл Шоу)
 Не установлена на вашем компьютере"
 
-passed=0 failed=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 
 # start [VAR=VALUE...]: the program in a session of its own, without a controlling terminal.
 start() {
@@ -109,5 +105,4 @@ check "no display reachable: it still ends, status 1" test "$ended" = 1
 check "no display reachable: the message is on standard error" grep -qF "Не установлена на вашем компьютере" "$work/stderr"
 
 echo "pictures: $work/desktop-success.png $work/desktop-error.png"
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done

@@ -34,11 +34,7 @@ make_stand_in_prefix "$root$inside/prefix" registered
 game=$stand_in_game
 cp "$program" "$root$inside/quillbax_ptch"
 
-passed=0 failed=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 libc=$(chroot "$root" /usr/bin/ldd --version 2>&1 | head -n 1)
 echo "   ($release: $libc)"
 check "the chroot is $release" grep -q "^11\." "$root/etc/debian_version"
@@ -50,5 +46,4 @@ check "it patches a stand-in game there (exit $status)" test "$status" = 0
 check "the game was patched" \
   test "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M"
 check "the success message, in UTF-8" grep -qF "*** Подключена Музыка в Игре ***" "$work/stdout"
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done

@@ -391,20 +391,12 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   const auto may_name = [&filter](std::string_view text) { return filter.MayName(text); };
   std::optional<std::size_t> named;  // how much of key_path the current key names
   KeyLines key;
-  // A link along the path takes the lookup elsewhere; the first one met, nearest the root,
-  // is the one Wine follows.
-  const auto link_found = [&]() -> bool {
-    if (!named || !key.link) return false;
-    const std::optional<std::u16string> target =
-        key.link_value ? MachineLinkTarget(*key.link_value) : std::nullopt;
-    if (target) result.link = DefaultValueLookup::Link{*named, *target};
-    return true;
-  };
   while (const std::optional<std::string_view> line =
              named ? lines.Next() : lines.NextLineStartingWith('[', may_name)) {
     Cursor in(*line);
     if (in.Take("[")) {
-      if (link_found()) break;
+      // A link along the path takes the lookup elsewhere: the first one met, nearest the root.
+      if (named && key.link) break;
       if (named == key_path.size()) break;  // the key's lines end where the next key starts
       named = KeyPrefixNamed(in, key_path);
       key = {};
@@ -427,8 +419,11 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
     if (!TakeValueLine(in, lines, key)) return {};
   }
   if (lines.failed()) return {};
-  if (link_found()) {
+  if (named && key.link) {
     // A link whose target is not below the machine root leads nowhere that is looked in.
+    const std::optional<std::u16string> target =
+        key.link_value ? MachineLinkTarget(*key.link_value) : std::nullopt;
+    if (target) result.link = DefaultValueLookup::Link{*named, *target};
     result.status = DefaultValueLookup::Status::kNoKey;
     return result;
   }
