@@ -15,7 +15,7 @@ root=$cache/$release
 if [ ! -f "$root/.complete" ]; then
   command -v debootstrap >/dev/null || { echo "old-debian: debootstrap is missing (tools/install-deps)"; exit 1; }
   mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
-           awk '$2 == "bookworm" { print $1; exit }')
+           awk '$2 == "bookworm" && !seen { print $1; seen = 1 }')
   mkdir -p "$cache"
   rm -rf "$root.partial"
   echo "old-debian: making a $release chroot in $root (once)"
@@ -35,8 +35,10 @@ game=$stand_in_game
 cp "$program" "$root$inside/quillbax_ptch"
 
 . "$(dirname "$0")/checks.sh"
-libc=$(chroot "$root" /usr/bin/ldd --version 2>&1 | head -n 1)
-echo "   ($release: $libc)"
+# Read whole, not through `head`: under pipefail, ldd ending on a closed pipe would end this script
+# without a word.
+libc=$(chroot "$root" /usr/bin/ldd --version 2>&1) || { echo "old-debian: ldd in the chroot: $libc"; exit 1; }
+echo "   ($release: ${libc%%$'\n'*})"
 check "the chroot is $release" grep -q "^11\." "$root/etc/debian_version"
 check "it runs there" sh -c 'chroot "$0" "$1/quillbax_ptch" --version | grep -q "^quillbax_ptch "' "$root" "$inside"
 status=0

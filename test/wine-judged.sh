@@ -44,7 +44,7 @@ if cmp -s "$work/wine-table.inc" "$work/our-table.inc"; then
   echo "ok: the case table is Wine's for every UTF-16 unit ($(wc -l <"$work/our-table.inc") differ from themselves)"
 else
   result "case table" no "differs from this Wine's: run tools/make-case-table"
-  diff "$work/our-table.inc" "$work/wine-table.inc" | head -20
+  diff "$work/our-table.inc" "$work/wine-table.inc" | head -20 || true
 fi
 
 # The tree, each file holding its own path.
