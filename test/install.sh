@@ -7,11 +7,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 dest=$(mktemp -d /tmp/quillbax-install.XXXXXX)
 trap 'rm -rf "$dest"' EXIT
-failures=0
-check() {  # check NAME COMMAND...
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 
 check "default prefix is /usr/local" grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr/local' "$build/CMakeCache.txt"
 cmake --install "$build" --prefix "$dest" >"$dest.log" 2>&1 || { cat "$dest.log"; exit 1; }
@@ -35,4 +31,4 @@ check "desktop entry starts the program, without a terminal" \
 icon=$dest/share/icons/hicolor/32x32/apps/quillbax_ptch.png
 check "icon in share/icons/hicolor/32x32/apps/" sh -c 'file "$0" | grep -q "PNG image data, 32 x 32"' "$icon"
 check "the entry names the installed icon" grep -qx "Icon=$(basename "$icon" .png)" "$entry"
-[ "$failures" = 0 ]
+checks_done

@@ -14,16 +14,7 @@ wine=/usr/lib/wine/wine64
 work=$(mktemp -d /tmp/quillbax-release-test.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0 passed=0
-check() {  # check NAME COMMAND...
-  local name=$1; shift
-  if "$@" >"$work/check.log" 2>&1; then
-    echo "ok: $name"; passed=$((passed + 1))
-  else
-    echo "FAILED: $name"; sed 's/^/  /' "$work/check.log"; failures=$((failures + 1))
-  fi
-}
-fails() { ! "$@"; }
+. "$source/test/checks.sh"
 # Refused with nothing built: what can be checked before the build is.
 refused_before_build() {
   local out
@@ -72,7 +63,8 @@ CNF
 python3 "$source/test/tsa_server.py" "$work/tsa-port" tsa.cnf &
 tsa_pid=$!
 trap 'kill $tsa_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -f "$work/tsa-port" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -f "$work/tsa-port" ] && break; sleep 0.05; done
+[ -f "$work/tsa-port" ] || { echo "FAILED: the local time stamp authority did not start in 30 s"; exit 1; }
 tsa_url=http://127.0.0.1:$(cat "$work/tsa-port")/
 
 release() { "$source/tools/release" "$@" >>"$work/release.log" 2>&1; }
@@ -178,5 +170,4 @@ check "signed program under Wine: patched" \
   test "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M"
 rm -rf "$(dirname "$game")"
 
-echo "$passed passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done
