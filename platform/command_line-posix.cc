@@ -10,8 +10,6 @@
 namespace quillbax {
 namespace {
 
-constexpr int kUsageExitStatus = 64;  // EX_USAGE
-
 constexpr const char kHelp[] =
     "Usage: quillbax_ptch [--prefix DIR | --help | --version]\n"
     "\n"

@@ -8,6 +8,10 @@
 
 namespace quillbax {
 
+// The exit status of a command that needs to say more: wrong arguments, or several prefixes to
+// choose from (EX_USAGE).
+inline constexpr int kUsageExitStatus = 64;
+
 enum class Command {
   kPatch,       // no arguments, or --prefix DIR: patch the game
   kHelp,        // --help
@@ -24,8 +28,8 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 // Answers a command line that asks for anything but the patch: prints the help, the version or
-// the usage error and gives the exit status (0, 0, 64). Nothing when the patch is to be made;
-// `prefix` is then the prefix it names, made absolute, or empty.
+// the usage error and gives the exit status (0, 0, kUsageExitStatus). Nothing when the patch is
+// to be made; `prefix` is then the prefix it names, made absolute, or empty.
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::string& prefix);
 
 }  // namespace quillbax

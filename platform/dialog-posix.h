@@ -9,15 +9,15 @@
 
 namespace quillbax {
 
+// Writes "quillbax_ptch: <reason>" on standard error, where `reason` gives one.
+void WriteReason(const std::function<std::string()>& reason);
+
 // The message on the terminal: its title, its text in UTF-8 and "[ OK ]"; errors on standard
 // error, the rest on standard output. An error is followed by one line on standard error that
 // says why, from `reason` (which file, and the system's own words), when it has one.
 // Waits for Enter, as a message box waits for "OK", only where the person can see the message
 // and answer it: standard input and the stream the message went to are both terminals. A
 // message that cannot be written is reported on standard error; it changes no outcome.
-// Writes "quillbax_ptch: <reason>" on standard error, where `reason` gives one.
-void WriteReason(const std::function<std::string()>& reason);
-
 class TerminalDialog final : public Dialog {
  public:
   explicit TerminalDialog(std::function<std::string()> reason = {}) : reason_(std::move(reason)) {}

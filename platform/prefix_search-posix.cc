@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "patch/game_location.h"
+#include "platform/command_line-posix.h"
 #include "platform/registry-posix.h"
 
 namespace quillbax {
@@ -154,16 +155,13 @@ std::string PlacesLookedIn() {
          "~/.PlayOnLinux/wineprefix/*; CrossOver: ~/.cxoffice/*";
 }
 
-PrefixChoice ChoosePrefix(const std::vector<std::string>& candidates) {
-  PrefixChoice choice;
+std::vector<std::string> PrefixesHoldingTheGame(const std::vector<std::string>& candidates) {
+  std::vector<std::string> holding;
   for (const std::string& prefix : candidates) {
     WinePrefixRegistry registry(prefix);
-    if (registry.OpenMachineKey(kRegistrationKey)) choice.prefixes.push_back(prefix);
+    if (registry.OpenMachineKey(kRegistrationKey)) holding.push_back(prefix);
   }
-  choice.found = choice.prefixes.empty()       ? PrefixChoice::Found::kNone
-                 : choice.prefixes.size() == 1 ? PrefixChoice::Found::kOne
-                                               : PrefixChoice::Found::kSeveral;
-  return choice;
+  return holding;
 }
 
 PrefixDecision DecidePrefix(const std::string& named) {
@@ -190,18 +188,14 @@ PrefixDecision DecidePrefix(const std::string& named) {
     return decision;
   }
   decision.searched = true;
-  PrefixChoice choice = ChoosePrefix(LauncherPrefixes(home));
-  switch (choice.found) {
-    case PrefixChoice::Found::kOne:
-      decision.prefix = choice.prefixes.front();
-      break;
-    case PrefixChoice::Found::kNone:
-      decision.none_because =
-          "the game is registered in none of the Wine prefixes looked in: " + PlacesLookedIn();
-      break;
-    case PrefixChoice::Found::kSeveral:
-      decision.several = std::move(choice.prefixes);
-      break;
+  std::vector<std::string> holding = PrefixesHoldingTheGame(LauncherPrefixes(home));
+  if (holding.empty()) {
+    decision.none_because =
+        "the game is registered in none of the Wine prefixes looked in: " + PlacesLookedIn();
+  } else if (holding.size() == 1) {
+    decision.prefix = std::move(holding.front());
+  } else {
+    decision.several = std::move(holding);
   }
   return decision;
 }
@@ -216,7 +210,7 @@ int ReportSeveralPrefixes(const std::vector<std::string>& several) {
     for (const char c : prefix) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     std::fprintf(stderr, "  quillbax_ptch --prefix %s'\n", quoted.c_str());
   }
-  return 64;  // EX_USAGE: the command needs to say more
+  return kUsageExitStatus;  // the command needs to say more
 }
 
 }  // namespace quillbax

@@ -20,14 +20,8 @@ std::vector<std::string> LauncherPrefixes(const std::string& home);
 // message that says where the game was not found.
 std::string PlacesLookedIn();
 
-struct PrefixChoice {
-  enum class Found { kOne, kNone, kSeveral };
-  Found found = Found::kNone;
-  std::vector<std::string> prefixes;  // those that hold the game's registration
-};
-
-// Which of `candidates` hold the game's registration (read as the patch reads it).
-PrefixChoice ChoosePrefix(const std::vector<std::string>& candidates);
+// Those of `candidates` that hold the game's registration (read as the patch reads it).
+std::vector<std::string> PrefixesHoldingTheGame(const std::vector<std::string>& candidates);
 
 // The prefix a run patches: `named` on the command line, else $WINEPREFIX, else the one prefix
 // of LauncherPrefixes that holds the game.

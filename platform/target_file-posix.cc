@@ -32,8 +32,8 @@ bool PosixTargetFile::OpenHostPath(const std::string& path) {
   path_ = path;
   problem_.clear();
   size_.reset();
-  // O_NONBLOCK keeps a FIFO or a device from stalling the open; RegularFileSize turns them away.
   lease_ = Lease::kUnknown;
+  // O_NONBLOCK keeps a FIFO or a device from stalling the open; RegularFileSize turns them away.
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -105,12 +105,10 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     const std::optional<char32_t> c = DecodeUtf8(text, pos);
     if (!c) return std::nullopt;
-    if (*c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((*c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((*c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(*c);
-    }
+    EmitUtf16(*c, [&out](char16_t unit) {
+      out += unit;
+      return true;
+    });
   }
   return out;
 }

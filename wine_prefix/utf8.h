@@ -20,6 +20,15 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 // rest of the Linux program's start.
 std::string Cp1251ToUtf8(std::string_view text);
 
+// Hands `emit` the UTF-16 units of the code point `code`: one, or a surrogate pair. False as
+// soon as `emit` returns false.
+template <typename Emit>
+bool EmitUtf16(char32_t code, Emit emit) {
+  if (code < 0x10000) return emit(static_cast<char16_t>(code));
+  return emit(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10))) &&
+         emit(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+}
+
 // Valid UTF-8 text as UTF-16; nothing otherwise.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
 

@@ -60,13 +60,10 @@ Scan ScanEscaped(Cursor& in, char end, Emit emit) {
       in.back();
       const std::optional<char32_t> code = in.TakeUtf8();
       if (!code) return Scan::kBad;
-      if (*code >= 0x10000) {
-        if (!emit(static_cast<char16_t>(0xD800 + ((*code - 0x10000) >> 10)))) return Scan::kStopped;
-        unit = 0xDC00 + ((*code - 0x10000) & 0x3FF);
-      } else {
-        unit = *code;
-      }
-    } else if (c == '\\') {
+      if (!EmitUtf16(*code, emit)) return Scan::kStopped;
+      continue;
+    }
+    if (c == '\\') {
       if (in.done()) return Scan::kBad;
       const char e = in.next();
       unit = 0;
