@@ -14,6 +14,17 @@ namespace quillbax {
 // Returns kNotOpenable, kUnsupportedTarget, kWriteFailed or kPatched.
 Outcome ApplyPatch(TargetFile& file, const GamePath& path);
 
+// What a patch would find in the file at `path`, found without writing: it opens the file as
+// `file` opens files (read-only is enough), makes the same checks as ApplyPatch and reads the
+// nine ranges. kPatched only when every range holds the payload.
+enum class TargetState {
+  kNotOpenable,  // the path is empty, or the file did not open
+  kUnsupported,  // too short, or not a Windows executable
+  kNotPatched,   // the game's file, with the payload missing from some range
+  kPatched,      // the game's file, with the payload in every range
+};
+TargetState InspectTarget(TargetFile& file, const GamePath& path);
+
 }  // namespace quillbax
 
 #endif  // QUILLBAX_PATCH_PATCHER_H_

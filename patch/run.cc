@@ -13,7 +13,10 @@ Outcome PatchGame(Registry& registry, TargetFile& file) {
 }
 
 Outcome Run(Registry& registry, TargetFile& file, Dialog& dialog) {
-  const Outcome outcome = PatchGame(registry, file);
+  return ShowOutcome(PatchGame(registry, file), dialog);
+}
+
+Outcome ShowOutcome(Outcome outcome, Dialog& dialog) {
   const OutcomeMessage message = MessageFor(outcome);
   dialog.Show(message.kind, message.text);
   return outcome;

@@ -16,6 +16,9 @@ Outcome PatchGame(Registry& registry, TargetFile& file);
 // Returns the outcome that was shown.
 Outcome Run(Registry& registry, TargetFile& file, Dialog& dialog);
 
+// Tells the user `outcome` in one dialog, the same message a run shows for it; returns it.
+Outcome ShowOutcome(Outcome outcome, Dialog& dialog);
+
 }  // namespace quillbax
 
 #endif  // QUILLBAX_PATCH_RUN_H_

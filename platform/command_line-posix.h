@@ -16,6 +16,7 @@ enum class Command {
   kPatch,       // no arguments, or --prefix DIR: patch the game
   kHelp,        // --help
   kVersion,     // --version
+  kList,        // --list: where the game is, changing nothing
   kUsageError,  // anything else; nothing is touched
 };
 
@@ -27,10 +28,16 @@ struct ParsedCommandLine {
 // `arguments` are those after the program's name.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
-// Answers a command line that asks for anything but the patch: prints the help, the version or
-// the usage error and gives the exit status (0, 0, kUsageExitStatus). Nothing when the patch is
-// to be made; `prefix` is then the prefix it names, made absolute, or empty.
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::string& prefix);
+// What the program is to do once the command line is answered.
+struct Request {
+  bool list = false;   // --list rather than the patch
+  std::string prefix;  // the prefix --prefix names, made absolute; empty if none
+};
+
+// Answers a command line that asks for help, the version, or is wrong: prints the help, the
+// version or the usage error and gives the exit status (0, 0, kUsageExitStatus). Nothing when
+// the patch is to be made or the list shown; `request` then says which.
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, Request& request);
 
 }  // namespace quillbax
 

@@ -1,15 +1,43 @@
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <variant>
 
+#include "launchers/prefix_decision.h"
 #include "patch/messages.h"
 #include "patch/run.h"
 #include "platform/command_line-posix.h"
 #include "platform/desktop_dialog-posix.h"
 #include "platform/dialog-posix.h"
 #include "platform/failure_reason-posix.h"
-#include "platform/prefix_search-posix.h"
+#include "platform/prefix_report-posix.h"
 #include "platform/registry-posix.h"
 #include "platform/target_file-posix.h"
+#include "platform/user_folders-posix.h"
+
+namespace {
+
+// The dialog this run's messages go to: a desktop dialog when started from the desktop, the
+// terminal's streams otherwise. `reason` says why a run ended in an error.
+template <typename Body>
+int WithDialog(const std::function<std::string()>& reason, Body body) {
+  quillbax::TerminalDialog terminal(reason);
+  quillbax::DesktopDialog desktop(terminal, reason);
+  quillbax::Dialog& dialog =
+      quillbax::StartedFromDesktop() ? static_cast<quillbax::Dialog&>(desktop) : terminal;
+  return body(dialog);
+}
+
+int Patch(const std::string& prefix) {
+  quillbax::WinePrefixRegistry registry(prefix);
+  quillbax::WineTargetFile file(prefix);
+  return WithDialog([&] { return quillbax::FailureReason(registry, file); },
+                    [&](quillbax::Dialog& dialog) {
+                      return quillbax::TerminalExitStatus(quillbax::Run(registry, file, dialog));
+                    });
+}
+
+}  // namespace
 
 // Patches the game installed in a Wine prefix: the one named, or the one that holds it.
 int main(int argc, char** argv) {
@@ -20,22 +48,27 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGIO, SIG_IGN);
 
-  std::string named;
-  if (const std::optional<int> status = quillbax::AnswerCommandLine(argc, argv, named)) {
+  quillbax::Request request;
+  if (const std::optional<int> status = quillbax::AnswerCommandLine(argc, argv, request)) {
     return *status;
   }
-  const quillbax::PrefixDecision decision = quillbax::DecidePrefix(named);
-  if (!decision.several.empty()) return quillbax::ReportSeveralPrefixes(decision.several);
-  if (decision.searched && !decision.prefix.empty()) {
-    std::fprintf(stderr, "quillbax_ptch: the game is in the Wine prefix %s\n",
-                 decision.prefix.c_str());
+  const quillbax::launchers::PrefixSources sources =
+      quillbax::PrefixSourcesOfThisProcess(request.prefix);
+  if (request.list) return quillbax::ListPrefixes(sources);
+
+  const quillbax::launchers::PrefixDecision decision =
+      quillbax::launchers::DecidePrefix(sources, quillbax::HoldsTheGame);
+  if (const auto* one = std::get_if<quillbax::launchers::OnePrefix>(&decision)) {
+    if (one->searched) quillbax::ReportFoundPrefix(one->prefix);
+    return Patch(one->prefix.folder);
   }
-  quillbax::WinePrefixRegistry registry(decision.prefix, decision.none_because);
-  quillbax::WineTargetFile file(decision.prefix);
-  const auto reason = [&] { return quillbax::FailureReason(registry, file); };
-  quillbax::TerminalDialog terminal(reason);
-  quillbax::DesktopDialog desktop(terminal, reason);
-  quillbax::Dialog& dialog =
-      quillbax::StartedFromDesktop() ? static_cast<quillbax::Dialog&>(desktop) : terminal;
-  return quillbax::TerminalExitStatus(quillbax::Run(registry, file, dialog));
+  if (const auto* several = std::get_if<quillbax::launchers::SeveralPrefixes>(&decision)) {
+    return quillbax::ReportSeveralPrefixes(several->prefixes);
+  }
+  const std::string why = std::get<quillbax::launchers::NoPrefix>(decision).why;
+  return WithDialog([&] { return why; },
+                    [](quillbax::Dialog& dialog) {
+                      return quillbax::TerminalExitStatus(
+                          quillbax::ShowOutcome(quillbax::Outcome::kNotRegistered, dialog));
+                    });
 }

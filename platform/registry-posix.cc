@@ -15,10 +15,6 @@ namespace quillbax {
 bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   open_ = false;
   default_value_.reset();
-  if (prefix_.empty()) {
-    problem_ = none_because_.empty() ? "no Wine prefix to look in" : none_because_;
-    return false;
-  }
   const std::string path = hive_path();
   // Registry links along the path send the lookup elsewhere, as they send Wine's; a few hops
   // are all any prefix has, and more are a loop.

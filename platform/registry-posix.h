@@ -13,12 +13,9 @@ namespace quillbax {
 // what a running Wine has not saved yet is not seen.
 class WinePrefixRegistry final : public Registry {
  public:
-  // `none_because` says why there is no prefix, where `prefix` is empty.
-  explicit WinePrefixRegistry(std::string prefix, std::string none_because = "")
-      : prefix_(std::move(prefix)), none_because_(std::move(none_because)) {}
+  explicit WinePrefixRegistry(std::string prefix) : prefix_(std::move(prefix)) {}
 
   // True when the prefix's system.reg can be read, is a Wine registry and holds `key_path`.
-  // An empty prefix holds nothing.
   bool OpenMachineKey(std::u16string_view key_path) override;
   Value ReadDefaultValue(std::span<std::byte> buffer) override;
 
@@ -29,7 +26,6 @@ class WinePrefixRegistry final : public Registry {
 
  private:
   std::string prefix_;
-  std::string none_because_;
   std::string problem_;
   bool open_ = false;
   std::optional<wine::StoredValue> default_value_;

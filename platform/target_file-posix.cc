@@ -36,7 +36,8 @@ bool PosixTargetFile::OpenHostPath(const std::string& path) {
   // O_NONBLOCK keeps a FIFO or a device from stalling the open; RegularFileSize turns them away.
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd = ::open(path.c_str(), (access_ == Access::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC |
+                                  O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   fd_.Reset(fd);
   if (!fd_.valid()) return Failed();

@@ -23,6 +23,10 @@ namespace quillbax {
 // Each step that fails records why, in words for the person at the terminal.
 class PosixTargetFile : public TargetFile {
  public:
+  // kReadOnly opens the file for reading alone (looking, not patching); WriteAt then fails.
+  enum class Access { kReadWrite, kReadOnly };
+  explicit PosixTargetFile(Access access = Access::kReadWrite) : access_(access) {}
+
   bool Open(const GamePath& path) override;
   bool OpenHostPath(const std::string& path);
   std::optional<std::uint64_t> RegularFileSize() override;
@@ -51,6 +55,7 @@ class PosixTargetFile : public TargetFile {
   // Records "<path>: <strerror(errno)>" and returns false.
   bool Failed();
 
+  Access access_;
   UniqueFd fd_;
   Lease lease_ = Lease::kUnknown;
   std::string path_;
@@ -62,7 +67,8 @@ class PosixTargetFile : public TargetFile {
 // file is then opened and guarded as above.
 class WineTargetFile final : public PosixTargetFile {
  public:
-  explicit WineTargetFile(std::string prefix) : prefix_(std::move(prefix)) {}
+  explicit WineTargetFile(std::string prefix, Access access = Access::kReadWrite)
+      : PosixTargetFile(access), prefix_(std::move(prefix)) {}
 
   bool Open(const GamePath& path) override;
 

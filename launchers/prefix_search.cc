@@ -1,0 +1,469 @@
+#include "launchers/prefix_search.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstddef>
+#include <set>
+#include <utility>
+
+#include "launchers/json_document.h"
+#include "launchers/key_values.h"
+#include "launchers/settings_file.h"
+#include "launchers/yaml_document.h"
+
+namespace quillbax::launchers {
+namespace {
+
+// Where a place's path starts.
+enum class Root {
+  kHome,        // ~
+  kDataHome,    // $XDG_DATA_HOME, ~/.local/share by default
+  kConfigHome,  // $XDG_CONFIG_HOME, ~/.config by default
+};
+
+class Search;
+// Reads one settings file's text and adds the places it names to `search`.
+using SettingsReader = void (*)(std::string_view text, Search& search);
+
+enum class Holds {
+  kPrefixes,       // Wine prefixes; one "*" in the path stands for each folder there
+  kSteamLibrary,   // a Steam library: compatdata/*/pfx, and more libraries in its settings
+  kSettingsFiles,  // settings files; a last name "*.yml" stands for each such file there
+};
+
+struct Place {
+  std::string_view launcher;
+  Root root;
+  std::string_view path;
+  Holds holds = Holds::kPrefixes;
+  SettingsReader read = nullptr;  // for kSettingsFiles
+};
+
+void ReadLutrisGame(std::string_view text, Search& search);
+void ReadBottlesSettings(std::string_view text, Search& search);
+void ReadBottlePlaceholder(std::string_view text, Search& search);
+void ReadHeroicGames(std::string_view text, Search& search);
+void ReadHeroicSettings(std::string_view text, Search& search);
+void ReadPortProtonSettings(std::string_view text, Search& search);
+void ReadFaugusGames(std::string_view text, Search& search);
+void ReadFaugusSettings(std::string_view text, Search& search);
+void ReadMinigalaxySettings(std::string_view text, Search& search);
+
+constexpr Holds kSettings = Holds::kSettingsFiles;
+
+// Where each launcher puts its Wine prefixes, and the settings files that name more, in the
+// order they are looked in. The Flatpak of a launcher keeps its files below
+// ~/.var/app/<its id>, whatever the XDG variables say outside it.
+const Place kPlaces[] = {
+    {"Wine", Root::kHome, ".wine"},
+
+    {"Lutris", Root::kHome, "Games/*"},
+    {"Lutris", Root::kConfigHome, "lutris/games/*.yml", kSettings, ReadLutrisGame},
+    {"Lutris", Root::kDataHome, "lutris/games/*.yml", kSettings, ReadLutrisGame},
+    {"Lutris", Root::kHome, ".var/app/net.lutris.Lutris/data/lutris/games/*.yml", kSettings,
+     ReadLutrisGame},
+    {"Lutris", Root::kHome, ".var/app/net.lutris.Lutris/config/lutris/games/*.yml", kSettings,
+     ReadLutrisGame},
+
+    {"Bottles", Root::kDataHome, "bottles/bottles/*"},
+    {"Bottles", Root::kDataHome, "bottles/bottles/*/placeholder.yml", kSettings,
+     ReadBottlePlaceholder},
+    {"Bottles", Root::kDataHome, "bottles/data.yml", kSettings, ReadBottlesSettings},
+    {"Bottles", Root::kHome, ".var/app/com.usebottles.bottles/data/bottles/bottles/*"},
+    {"Bottles", Root::kHome,
+     ".var/app/com.usebottles.bottles/data/bottles/bottles/*/placeholder.yml", kSettings,
+     ReadBottlePlaceholder},
+    {"Bottles", Root::kHome, ".var/app/com.usebottles.bottles/data/bottles/data.yml", kSettings,
+     ReadBottlesSettings},
+
+    {"Steam", Root::kHome, ".steam/steam", Holds::kSteamLibrary},
+    {"Steam", Root::kDataHome, "Steam", Holds::kSteamLibrary},
+    {"Steam", Root::kHome, ".var/app/com.valvesoftware.Steam/.local/share/Steam",
+     Holds::kSteamLibrary},
+    {"Steam", Root::kHome, ".var/app/com.valvesoftware.Steam/data/Steam", Holds::kSteamLibrary},
+    {"Steam", Root::kHome, "snap/steam/common/.local/share/Steam", Holds::kSteamLibrary},
+    {"Steam", Root::kHome, ".snap/data/steam/common/.local/share/Steam", Holds::kSteamLibrary},
+
+    {"PortProton", Root::kHome, "PortProton/data/prefixes/*"},
+    {"PortProton", Root::kHome, "PortWINE/PortProton/data/prefixes/*"},
+    {"PortProton", Root::kDataHome, "PortWINE/PortProton/data/prefixes/*"},
+    {"PortProton", Root::kHome, ".var/app/ru.linux_gaming.PortProton/data/prefixes/*"},
+    // PortProton's own settings are always there, whatever $XDG_CONFIG_HOME says.
+    {"PortProton", Root::kHome, ".config/PortProton.conf", kSettings, ReadPortProtonSettings},
+
+    {"Heroic", Root::kHome, "Games/Heroic/Prefixes/*"},
+    {"Heroic", Root::kHome, "Games/Heroic/Prefixes/*/pfx"},
+    {"Heroic", Root::kHome, "Games/Heroic/Prefixes/default/*"},
+    {"Heroic", Root::kHome, "Games/Heroic/Prefixes/default/*/pfx"},
+    {"Heroic", Root::kConfigHome, "heroic/GamesConfig/*.json", kSettings, ReadHeroicGames},
+    {"Heroic", Root::kConfigHome, "heroic/config.json", kSettings, ReadHeroicSettings},
+    {"Heroic", Root::kHome, ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/*.json",
+     kSettings, ReadHeroicGames},
+    {"Heroic", Root::kHome, ".var/app/com.heroicgameslauncher.hgl/config/heroic/config.json",
+     kSettings, ReadHeroicSettings},
+
+    {"umu", Root::kHome, "Games/umu/*"},
+
+    {"Faugus", Root::kHome, "Faugus/*"},
+    {"Faugus", Root::kDataHome, "faugus-launcher/games.json", kSettings, ReadFaugusGames},
+    {"Faugus", Root::kConfigHome, "faugus-launcher/games.json", kSettings, ReadFaugusGames},
+    {"Faugus", Root::kConfigHome, "faugus-launcher/config.json", kSettings, ReadFaugusSettings},
+    {"Faugus", Root::kHome,
+     ".var/app/io.github.Faugus.faugus-launcher/data/faugus-launcher/games.json", kSettings,
+     ReadFaugusGames},
+    {"Faugus", Root::kHome,
+     ".var/app/io.github.Faugus.faugus-launcher/config/faugus-launcher/games.json", kSettings,
+     ReadFaugusGames},
+    {"Faugus", Root::kHome,
+     ".var/app/io.github.Faugus.faugus-launcher/config/faugus-launcher/config.json", kSettings,
+     ReadFaugusSettings},
+
+    {"Minigalaxy", Root::kHome, "GOG Games/*/prefix"},
+    {"Minigalaxy", Root::kConfigHome, "minigalaxy/config.json", kSettings, ReadMinigalaxySettings},
+    {"Minigalaxy", Root::kHome,
+     ".var/app/io.github.sharkwouter.Minigalaxy/config/minigalaxy/config.json", kSettings,
+     ReadMinigalaxySettings},
+
+    {"winetricks", Root::kDataHome, "wineprefixes/*"},
+    {"PlayOnLinux", Root::kHome, ".PlayOnLinux/wineprefix/*"},
+    {"CrossOver", Root::kHome, ".cxoffice/*"},
+};
+
+// Where Steam keeps the prefixes of the games in one library, in either spelling it has used.
+constexpr std::string_view kSteamCompatData[] = {"steamapps/compatdata/*/pfx",
+                                                 "SteamApps/compatdata/*/pfx"};
+// Steam's lists of its libraries: config/ holds the master copy, steamapps/ the one its
+// games' tools read; either may list a library the other does not.
+constexpr std::string_view kSteamLibraryLists[] = {
+    "config/libraryfolders.vdf", "steamapps/libraryfolders.vdf", "SteamApps/libraryfolders.vdf"};
+
+std::pair<dev_t, ino_t> Identity(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
+class Search {
+ public:
+  explicit Search(const UserFolders& folders) : folders_(folders) {}
+
+  void Look(const Place& place) {
+    launcher_ = place.launcher;
+    const std::string root = RootOf(place.root);
+    switch (place.holds) {
+      case Holds::kPrefixes:
+        AddPrefixes(root, place.path);
+        break;
+      case Holds::kSteamLibrary:
+        AddSteamLibrary(root + "/" + std::string(place.path), true);
+        break;
+      case Holds::kSettingsFiles:
+        ReadSettings(root, place.path, place.read);
+        break;
+    }
+  }
+
+  // A folder a settings file names: "~" and "~/..." are the home folder; anything else that
+  // is not an absolute path names nothing.
+  std::optional<std::string> Folder(std::string_view named) const {
+    if (named == "~") return folders_.home;
+    if (named.starts_with("~/")) return folders_.home + std::string(named.substr(1));
+    if (!named.starts_with("/")) return std::nullopt;
+    return std::string(named);
+  }
+
+  // The same, with "$NAME" and "${NAME}" replaced by the environment variable's value first
+  // (an unset one is left as it stands, as the shell's and Python's expansion leave it).
+  std::optional<std::string> FolderWithVariables(std::string_view named) const;
+
+  // Prefixes at `pattern` below `base`: one folder, or with one "*", each folder there. Only
+  // the pattern, this program's own, has wildcards: `base` may come from a settings file and
+  // is taken as it stands.
+  void AddPrefixes(const std::string& base, std::string_view pattern = "") {
+    const std::string shown = pattern.empty() ? base : base + "/" + std::string(pattern);
+    looked_in_.push_back({std::string(launcher_), shown});
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos) {
+      AddPrefix(shown);
+      return;
+    }
+    const std::string parent = base + "/" + std::string(pattern.substr(0, star));
+    const std::string_view below = pattern.substr(star + 1);
+    for (const std::string& name : FolderEntries(parent)) {
+      AddPrefix(parent + name + std::string(below));
+    }
+  }
+
+  // A Steam library at `folder`: the prefixes of its games, and, for the libraries Steam
+  // was installed in (`main`), the other libraries its lists name.
+  void AddSteamLibrary(const std::string& folder, bool main) {
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        !libraries_.insert(Identity(info)).second) {
+      if (main)
+        looked_in_.push_back(
+            {std::string(launcher_), folder + "/" + std::string(kSteamCompatData[0])});
+      return;
+    }
+    for (const std::string_view compat : kSteamCompatData) AddPrefixes(folder, compat);
+    if (!main) return;
+    for (const std::string_view list : kSteamLibraryLists) {
+      const std::string path = folder + "/" + std::string(list);
+      looked_in_.push_back({std::string(launcher_), path});
+      const std::optional<std::string> text = ReadSettingsFile(path);
+      if (!text) continue;
+      const std::optional<std::vector<KeyValue>> document = ParseKeyValues(*text);
+      if (!document || document->empty()) continue;
+      // "libraryfolders" { "0" { "path" "/..." ... } ... }; before 2021 "1" "/..." instead.
+      for (const KeyValue& entry : document->front().children) {
+        const KeyValue* path_entry = entry.block ? entry.Find("path") : &entry;
+        if (!path_entry || path_entry->block || !IsLibraryNumber(entry.key)) continue;
+        if (const std::optional<std::string> library = Folder(path_entry->value)) {
+          AddSteamLibrary(*library, false);
+        }
+      }
+    }
+  }
+
+  // Reads the settings files at `pattern` below `base` with `read`. One "*" in the pattern
+  // stands for each folder there ("*/placeholder.yml"), or, in the last name, for the rest of
+  // each file's name ("games/*.yml").
+  void ReadSettings(const std::string& base, std::string_view pattern, SettingsReader read);
+
+  PrefixSearch Take() { return {std::move(prefixes_), std::move(looked_in_)}; }
+
+ private:
+  static bool IsLibraryNumber(std::string_view key) {
+    return !key.empty() && key.find_first_not_of("0123456789") == std::string_view::npos;
+  }
+
+  std::string RootOf(Root root) const {
+    switch (root) {
+      case Root::kHome:
+        return folders_.home;
+      case Root::kDataHome:
+        return folders_.data_home;
+      case Root::kConfigHome:
+        return folders_.config_home;
+    }
+    return folders_.home;
+  }
+
+  // Takes `folder` if it is a prefix not taken yet, by whatever path.
+  void AddPrefix(const std::string& folder) {
+    struct stat info;
+    if (::stat((folder + "/system.reg").c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (::stat(folder.c_str(), &info) != 0) return;
+    if (!seen_.insert(Identity(info)).second) return;
+    prefixes_.push_back({std::string(launcher_), folder});
+  }
+
+  const UserFolders& folders_;
+  std::string_view launcher_;
+  std::set<std::pair<dev_t, ino_t>> seen_;
+  std::set<std::pair<dev_t, ino_t>> libraries_;
+  std::vector<FoundPrefix> prefixes_;
+  std::vector<PlaceLookedIn> looked_in_;
+};
+
+void Search::ReadSettings(const std::string& base, std::string_view pattern, SettingsReader read) {
+  looked_in_.push_back({std::string(launcher_), base + "/" + std::string(pattern)});
+  std::vector<std::string> files;
+  const std::size_t star = pattern.find('*');
+  if (star == std::string_view::npos) {
+    files.push_back(base + "/" + std::string(pattern));
+  } else {
+    const std::string parent = base + "/" + std::string(pattern.substr(0, star));
+    const std::string_view below = pattern.substr(star + 1);
+    for (const std::string& name : FolderEntries(parent)) {
+      if (below.starts_with("/")) {  // "*/<file>": the file in each folder
+        files.push_back(parent + name + std::string(below));
+      } else if (name.size() > below.size() && name.ends_with(below)) {  // "*.yml"
+        files.push_back(parent + name);
+      }
+    }
+  }
+  for (const std::string& file : files) {
+    if (const std::optional<std::string> text = ReadSettingsFile(file)) read(*text, *this);
+  }
+}
+
+std::optional<std::string> Search::FolderWithVariables(std::string_view named) const {
+  std::string expanded;
+  for (std::size_t i = 0; i < named.size();) {
+    if (named[i] != '$') {
+      expanded += named[i++];
+      continue;
+    }
+    const bool braced = i + 1 < named.size() && named[i + 1] == '{';
+    std::size_t start = i + (braced ? 2 : 1), end = start;
+    while (end < named.size() &&
+           (std::isalnum(static_cast<unsigned char>(named[end])) || named[end] == '_')) {
+      ++end;
+    }
+    const bool closed = !braced || (end < named.size() && named[end] == '}');
+    const std::string name(named.substr(start, end - start));
+    const std::optional<std::string> value =
+        !name.empty() && closed && folders_.variable ? folders_.variable(name) : std::nullopt;
+    const std::size_t after = end + (braced && closed ? 1 : 0);
+    if (value) {
+      expanded += *value;
+    } else {
+      expanded += named.substr(i, after - i);
+    }
+    i = after;
+  }
+  return Folder(expanded);
+}
+
+// Lutris' game file: game: prefix: <folder>.
+void ReadLutrisGame(std::string_view text, Search& search) {
+  const std::optional<YamlNode> document = ParseYaml(text);
+  if (!document) return;
+  if (const std::optional<std::string> prefix = document->ScalarAt({"game", "prefix"})) {
+    if (const std::optional<std::string> folder = search.Folder(*prefix)) {
+      search.AddPrefixes(*folder);
+    }
+  }
+}
+
+// Bottles' own settings: custom_bottles_path, a bottles folder of the user's choosing.
+void ReadBottlesSettings(std::string_view text, Search& search) {
+  const std::optional<YamlNode> document = ParseYaml(text);
+  if (!document) return;
+  if (const std::optional<std::string> path = document->ScalarAt({"custom_bottles_path"})) {
+    if (const std::optional<std::string> folder = search.Folder(*path)) {
+      search.AddPrefixes(*folder, "*");
+      search.ReadSettings(*folder, "*/placeholder.yml", ReadBottlePlaceholder);
+    }
+  }
+}
+
+// A bottle made in a folder of its own leaves a placeholder among the others: Path: <folder>.
+void ReadBottlePlaceholder(std::string_view text, Search& search) {
+  const std::optional<YamlNode> document = ParseYaml(text);
+  if (!document) return;
+  if (const std::optional<std::string> path = document->ScalarAt({"Path"})) {
+    if (const std::optional<std::string> folder = search.Folder(*path)) search.AddPrefixes(*folder);
+  }
+}
+
+// A Wine prefix Heroic names: with Proton, the prefix proper is its pfx folder (unless umu
+// runs the game, which uses the folder itself).
+void AddHeroicPrefix(const nlohmann::json& settings, Search& search) {
+  if (const std::optional<std::string> prefix = StringAt(settings, "winePrefix")) {
+    if (const std::optional<std::string> folder = search.Folder(*prefix)) {
+      search.AddPrefixes(*folder);
+      search.AddPrefixes(*folder, "pfx");
+    }
+  }
+}
+
+// Heroic's settings of one game: { "<app name>": { "winePrefix": <folder>, ... }, ... }.
+void ReadHeroicGames(std::string_view text, Search& search) {
+  const std::optional<nlohmann::json> document = ParseJson(text);
+  if (!document || !document->is_object()) return;
+  for (const nlohmann::json& game : *document) AddHeroicPrefix(game, search);
+}
+
+// Heroic's own settings: defaultSettings.winePrefix, the prefix games share unless they have
+// their own, and defaultWinePrefixDir (before, defaultWinePrefix), where new games' prefixes
+// go.
+void ReadHeroicSettings(std::string_view text, Search& search) {
+  const std::optional<nlohmann::json> document = ParseJson(text);
+  if (!document || !document->is_object()) return;
+  const auto defaults = document->find("defaultSettings");
+  if (defaults == document->end() || !defaults->is_object()) return;
+  AddHeroicPrefix(*defaults, search);
+  for (const std::string_view key : {"defaultWinePrefixDir", "defaultWinePrefix"}) {
+    if (const std::optional<std::string> prefixes = StringAt(*defaults, key)) {
+      if (const std::optional<std::string> folder = search.Folder(*prefixes)) {
+        search.AddPrefixes(*folder, "*");
+        search.AddPrefixes(*folder, "*/pfx");
+      }
+    }
+  }
+}
+
+// PortProton's first line names the folder it was installed in.
+void ReadPortProtonSettings(std::string_view text, Search& search) {
+  std::string_view line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+    line.remove_suffix(1);
+  }
+  if (const std::optional<std::string> folder = search.Folder(line)) {
+    search.AddPrefixes(*folder, "data/prefixes/*");
+  }
+}
+
+// Faugus' games: [ { "prefix": <folder>, ... }, ... ] (or the same as an object's values),
+// where a folder may start with "~" and hold $VARIABLES.
+void ReadFaugusGames(std::string_view text, Search& search) {
+  const std::optional<nlohmann::json> document = ParseJson(text);
+  if (!document || !(document->is_array() || document->is_object())) return;
+  for (const nlohmann::json& game : *document) {
+    if (const std::optional<std::string> prefix = StringAt(game, "prefix")) {
+      if (const std::optional<std::string> folder = search.FolderWithVariables(*prefix)) {
+        search.AddPrefixes(*folder);
+      }
+    }
+  }
+}
+
+// Faugus' own settings: default-prefix, where new games' prefixes go.
+void ReadFaugusSettings(std::string_view text, Search& search) {
+  const std::optional<nlohmann::json> document = ParseJson(text);
+  if (!document) return;
+  if (const std::optional<std::string> prefixes = StringAt(*document, "default-prefix")) {
+    if (const std::optional<std::string> folder = search.FolderWithVariables(*prefixes)) {
+      search.AddPrefixes(*folder, "*");
+    }
+  }
+}
+
+// Minigalaxy's settings: install_dir, where each game has its folder, its prefix within.
+void ReadMinigalaxySettings(std::string_view text, Search& search) {
+  const std::optional<nlohmann::json> document = ParseJson(text);
+  if (!document) return;
+  if (const std::optional<std::string> install = StringAt(*document, "install_dir")) {
+    if (const std::optional<std::string> folder = search.Folder(*install)) {
+      search.AddPrefixes(*folder, "*/prefix");
+    }
+  }
+}
+
+std::string_view RootText(Root root) {
+  switch (root) {
+    case Root::kHome:
+      return "~";
+    case Root::kDataHome:
+      return "~/.local/share";
+    case Root::kConfigHome:
+      return "~/.config";
+  }
+  return "~";
+}
+
+}  // namespace
+
+PrefixSearch FindLauncherPrefixes(const UserFolders& folders) {
+  Search search(folders);
+  for (const Place& place : kPlaces) search.Look(place);
+  return search.Take();
+}
+
+std::string PlacesLookedIn(std::string_view before, std::string_view between) {
+  std::string text;
+  std::string_view launcher;
+  for (const Place& place : kPlaces) {
+    if (place.launcher != launcher) {
+      if (!launcher.empty()) text += between;
+      text += std::string(before) + std::string(place.launcher) + ":";
+      launcher = place.launcher;
+    } else {
+      text += ",";
+    }
+    text += " " + std::string(RootText(place.root)) + "/" + std::string(place.path);
+    if (place.holds == Holds::kSteamLibrary) text += "/steamapps/compatdata/*/pfx";
+  }
+  return text;
+}
+
+}  // namespace quillbax::launchers
