@@ -1,0 +1,479 @@
+#!/usr/bin/python3
+"""Usage: launcher_search.py PROGRAM WORK_DIR
+
+The Linux program looking for the game's prefix in homes laid out as each launcher lays them
+out, with each launcher's settings written by the writer that launcher uses: PyYAML's safe_dump
+(Lutris, Bottles), Python's json (Heroic, Faugus, Minigalaxy), the vdf module's KeyValues
+(Steam). Their files hold what real ones hold: escaped Cyrillic, long values wrapped onto the
+next line, quotes. Beside them, hostile files (huge lines, a FIFO, a link to /dev/zero, binary,
+nesting thousands deep) that must not stop the search. No Wine is needed: the prefixes are laid
+out as Wine lays one out, each with a stand-in game.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import vdf
+import yaml
+
+PROGRAM = os.path.realpath(sys.argv[1])
+WORK = os.path.realpath(sys.argv[2])
+OFFSETS = [1206509 + 24 * i for i in range(9)]
+GAME_SIZE = 1484800
+# Cyrillic and long, as players' folders are: PyYAML escapes it and wraps the line.
+CYRILLIC = "Игры/Квилл Шоу — издание с музыкой и всеми дополнениями, версия для Linux"
+
+passed = failed = 0
+
+
+def check(name, ok, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+        print(f"ok: {name}")
+    else:
+        failed += 1
+        print(f"FAILED: {name}")
+        if detail:
+            print(detail)
+
+
+def make_prefix(folder, registered=True):
+    """Lays out `folder` as Wine lays out a prefix, with a stand-in game at
+    C:\\Games\\Quillbax\\quillbax.exe, registered in its system.reg or not."""
+    game_folder = os.path.join(folder, "drive_c", "Games", "Quillbax")
+    os.makedirs(game_folder, exist_ok=True)
+    os.makedirs(os.path.join(folder, "dosdevices"), exist_ok=True)
+    link = os.path.join(folder, "dosdevices", "c:")
+    if not os.path.lexists(link):
+        os.symlink("../drive_c", link)
+    with open(os.path.join(game_folder, "quillbax.exe"), "wb") as game:
+        game.write(b"MZ" + b"\x90" * (GAME_SIZE - 2))
+    with open(os.path.join(folder, "system.reg"), "w") as hive:
+        hive.write("WINE REGISTRY Version 2\n;; All keys relative to REGISTRY\\\\Machine\n\n"
+                   "#arch=win64\n\n")
+        if registered:
+            hive.write("[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App Paths\\\\"
+                       "quillbax.exe] 1797319837\n@=\"C:\\\\Games\\\\Quillbax\\\\quillbax.exe\"\n")
+    return folder
+
+
+def patched_prefixes(home):
+    """The prefixes below `home` whose stand-in game holds the payload."""
+    found = []
+    for root, folders, files in os.walk(home):
+        if "quillbax.exe" in files and root.endswith(os.path.join("drive_c", "Games", "Quillbax")):
+            with open(os.path.join(root, "quillbax.exe"), "rb") as game:
+                game.seek(OFFSETS[-1])
+                if game.read(9) == b":/QUILL/M":
+                    found.append(root[: -len("/drive_c/Games/Quillbax")])
+    return sorted(found)
+
+
+def run(home, *arguments, env=None, timeout=60):
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("WINEPREFIX", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY",
+                                "WAYLAND_DISPLAY")}
+    environment["HOME"] = home
+    environment.update(env or {})
+    try:
+        return subprocess.run([PROGRAM, *arguments], env=environment, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=timeout, cwd=home)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def new_home(name):
+    home = os.path.join(WORK, "homes", name)
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    return home
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+def lutris_game(prefix):
+    # As Lutris writes a game's file: yaml.safe_dump(config, default_flow_style=False).
+    return yaml.safe_dump({"game": {"exe": "C:\\Games\\Quillbax\\quillbax.exe", "prefix": prefix},
+                           "system": {}, "wine": {"version": "lutris-GE-Proton8-26-x86_64"}},
+                          default_flow_style=False)
+
+
+def heroic_game(prefix):
+    return json.dumps({"quillbax": {"autoInstallDxvk": True, "winePrefix": prefix,
+                                    "wineVersion": {"bin": "/usr/bin/wine", "name": "Wine",
+                                                    "type": "wine"}},
+                       "version": "v0", "explicit": True}, indent=2)
+
+
+def libraryfolders(*paths, old_form=False):
+    if old_form:  # before 2021: "1" "/path"
+        return vdf.dumps({"LibraryFolders": {"TimeNextStatsReport": "1700000000",
+                                             **{str(i + 1): p for i, p in enumerate(paths)}}},
+                         pretty=True)
+    return vdf.dumps({"libraryfolders": {str(i): {"path": p, "label": "", "contentid": "42",
+                                                  "apps": {"228980": "12345"}}
+                                         for i, p in enumerate(paths)}}, pretty=True)
+
+
+# Each case: a name, and a function that lays out a home and returns the prefix that must be
+# the one found (beside other prefixes without the game, which it must pass over).
+def case_dot_wine(home):
+    return make_prefix(f"{home}/.wine")
+
+
+def place(pattern):
+    """A case for a launcher's own folder: `pattern` with NAME for the prefix's folder name."""
+    def lay_out(home):
+        make_prefix(f"{home}/{pattern.replace('NAME', 'other')}", registered=False)
+        return make_prefix(f"{home}/{pattern.replace('NAME', 'quillbax')}")
+    return lay_out
+
+
+def case_lutris_file_cyrillic(home):
+    prefix = make_prefix(f"{home}/{CYRILLIC}/pfx")
+    write(f"{home}/.local/share/lutris/games/quillbax-1700000000.yml", lutris_game(prefix))
+    write(f"{home}/.local/share/lutris/games/gone-1700000001.yml", lutris_game("/gone/for/good"))
+    return prefix
+
+
+def case_lutris_file_quotes(home):
+    prefix = make_prefix(f"{home}/it's \"quoted\": a: b #1 {'x' * 90}")
+    write(f"{home}/.config/lutris/games/quillbax-1700000000.yml", lutris_game(prefix))
+    return prefix
+
+
+def case_lutris_flatpak_gog(home):
+    prefix = make_prefix(f"{home}/Games/gog/the-quillbax-show/pfx")
+    write(f"{home}/.var/app/net.lutris.Lutris/data/lutris/games/the-quillbax-show-1.yml",
+          lutris_game(prefix))
+    return prefix
+
+
+def case_lutris_tilde(home):
+    prefix = make_prefix(f"{home}/Spiele/quillbax")
+    write(f"{home}/.config/lutris/games/q-1.yml", lutris_game("~/Spiele/quillbax"))
+    return prefix
+
+
+def case_lutris_xdg(home):
+    prefix = make_prefix(f"{home}/elsewhere/quillbax")
+    write(f"{home}/xdg/config/lutris/games/q-1.yml", lutris_game(prefix))
+    return prefix
+
+
+def case_bottles_custom_path(home):
+    make_prefix(f"{home}/Bottles Elsewhere/other", registered=False)
+    prefix = make_prefix(f"{home}/Bottles Elsewhere/{CYRILLIC.split('/')[1]}")
+    write(f"{home}/.local/share/bottles/data.yml",
+          yaml.safe_dump({"custom_bottles_path": f"{home}/Bottles Elsewhere", "notes": {}},
+                         default_flow_style=False))
+    return prefix
+
+
+def case_bottles_placeholder(home):
+    prefix = make_prefix(f"{home}/Моя бутылка/Квилл")
+    write(f"{home}/.var/app/com.usebottles.bottles/data/bottles/bottles/Kvill/placeholder.yml",
+          yaml.safe_dump({"Path": prefix}, default_flow_style=False))
+    return prefix
+
+
+def case_steam_library(home):
+    prefix = make_prefix(f"{home}/SSD \"fast\"/SteamLibrary/steamapps/compatdata/4711/pfx")
+    write(f"{home}/.local/share/Steam/steamapps/libraryfolders.vdf",
+          libraryfolders(f"{home}/.local/share/Steam", f"{home}/SSD \"fast\"/SteamLibrary"))
+    os.makedirs(f"{home}/.steam")
+    os.symlink("../.local/share/Steam", f"{home}/.steam/steam")
+    return prefix
+
+
+def case_steam_master_list(home):
+    # config/libraryfolders.vdf lists a library that steamapps/libraryfolders.vdf does not.
+    prefix = make_prefix(f"{home}/Игры/Steam/steamapps/compatdata/4711/pfx")
+    write(f"{home}/.local/share/Steam/steamapps/libraryfolders.vdf",
+          libraryfolders(f"{home}/.local/share/Steam"))
+    write(f"{home}/.local/share/Steam/config/libraryfolders.vdf",
+          libraryfolders(f"{home}/.local/share/Steam", f"{home}/Игры/Steam"))
+    return prefix
+
+
+def case_steam_old_form(home):
+    prefix = make_prefix(f"{home}/old/SteamApps/compatdata/4711/pfx")
+    write(f"{home}/.steam/steam/SteamApps/libraryfolders.vdf",
+          libraryfolders(f"{home}/old", old_form=True))
+    return prefix
+
+
+def case_heroic_game(home):
+    prefix = make_prefix(f"{home}/Heroic Games/{CYRILLIC}")
+    write(f"{home}/.config/heroic/GamesConfig/quillbax.json", heroic_game(prefix))
+    return prefix
+
+
+def case_heroic_proton_pfx(home):
+    # A Proton game without umu: Heroic names the folder, Proton made the prefix in pfx.
+    os.makedirs(f"{home}/Games/Heroic/Quillbax")
+    prefix = make_prefix(f"{home}/Games/Heroic/Quillbax/pfx")
+    write(f"{home}/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/q.json",
+          heroic_game("~/Games/Heroic/Quillbax"))
+    return prefix
+
+
+def case_heroic_default(home):
+    prefix = make_prefix(f"{home}/Heroic Prefixes/The Quillbax Show")
+    write(f"{home}/.config/heroic/config.json",
+          json.dumps({"defaultSettings": {"defaultWinePrefixDir": f"{home}/Heroic Prefixes",
+                                          "winePrefix": f"{home}/Heroic Prefixes/shared"},
+                      "version": "v0"}, indent=2))
+    return prefix
+
+
+def case_portproton_config(home):
+    prefix = make_prefix(f"{home}/Мои игры/PortProton/data/prefixes/DEFAULT")
+    write(f"{home}/.config/PortProton.conf", f"{home}/Мои игры/PortProton\n")
+    return prefix
+
+
+def case_faugus_games(home):
+    prefix = make_prefix(f"{home}/Faugus Prefixes/квилл")
+    write(f"{home}/.local/share/faugus-launcher/games.json",
+          json.dumps([{"gameid": "other", "title": "Other", "prefix": "/gone"},
+                      {"gameid": "quillbax", "title": "Квилл Шоу",
+                       "prefix": "$HOME/Faugus Prefixes/квилл", "runner": "GE-Proton"}],
+                     indent=2))
+    return prefix
+
+
+def case_minigalaxy(home):
+    prefix = make_prefix(f"{home}/GOG/The Quillbax Show/prefix")
+    write(f"{home}/.config/minigalaxy/config.json",
+          json.dumps({"locale": "ru_RU", "install_dir": f"{home}/GOG"}, indent=2))
+    return prefix
+
+
+CASES = [
+    ("~/.wine", case_dot_wine, {}),
+    ("Lutris ~/Games/*", place("Games/NAME"), {}),
+    ("Lutris game file: Cyrillic escaped and wrapped by PyYAML", case_lutris_file_cyrillic, {}),
+    ("Lutris game file: quotes, colons and a long line", case_lutris_file_quotes, {}),
+    ("Lutris Flatpak game file naming a GOG game's pfx", case_lutris_flatpak_gog, {}),
+    ("Lutris game file with ~", case_lutris_tilde, {}),
+    ("Lutris game file under $XDG_CONFIG_HOME", case_lutris_xdg, {"XDG_CONFIG_HOME": "xdg/config"}),
+    ("Bottles", place(".local/share/bottles/bottles/NAME"), {}),
+    ("Bottles under $XDG_DATA_HOME", place("data/bottles/bottles/NAME"), {"XDG_DATA_HOME": "data"}),
+    ("Bottles Flatpak", place(".var/app/com.usebottles.bottles/data/bottles/bottles/NAME"), {}),
+    ("Bottles custom_bottles_path", case_bottles_custom_path, {}),
+    ("Bottles bottle in a folder of its own (placeholder.yml)", case_bottles_placeholder, {}),
+    ("Steam", place(".local/share/Steam/steamapps/compatdata/NAME/pfx"), {}),
+    ("Steam Flatpak", place(".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/"
+                            "compatdata/NAME/pfx"), {}),
+    ("Steam Snap", place("snap/steam/common/.local/share/Steam/steamapps/compatdata/NAME/pfx"), {}),
+    ("Steam Snap (data)", place(".snap/data/steam/common/.local/share/Steam/steamapps/compatdata/"
+                                "NAME/pfx"), {}),
+    ("Steam library in libraryfolders.vdf, reached two ways", case_steam_library, {}),
+    ("Steam library only in config/libraryfolders.vdf", case_steam_master_list, {}),
+    ("Steam's old list form and SteamApps spelling", case_steam_old_form, {}),
+    ("PortProton", place("PortProton/data/prefixes/NAME"), {}),
+    ("PortProton Flatpak", place(".var/app/ru.linux_gaming.PortProton/data/prefixes/NAME"), {}),
+    ("PortProton older folder", place("PortWINE/PortProton/data/prefixes/NAME"), {}),
+    ("PortProton folder of the user's choosing", case_portproton_config, {}),
+    ("Heroic", place("Games/Heroic/Prefixes/default/NAME"), {}),
+    ("Heroic game settings, Cyrillic escaped by json", case_heroic_game, {}),
+    ("Heroic Proton game: <winePrefix>/pfx, named with ~", case_heroic_proton_pfx, {}),
+    ("Heroic's default prefix folder", case_heroic_default, {}),
+    ("umu", place("Games/umu/NAME"), {}),
+    ("Faugus", place("Faugus/NAME"), {}),
+    ("Faugus games.json with $HOME", case_faugus_games, {}),
+    ("winetricks", place(".local/share/wineprefixes/NAME"), {}),
+    ("Minigalaxy", place("GOG Games/NAME/prefix"), {}),
+    ("Minigalaxy install_dir", case_minigalaxy, {}),
+    ("PlayOnLinux", place(".PlayOnLinux/wineprefix/NAME"), {}),
+    ("CrossOver", place(".cxoffice/NAME"), {}),
+]
+
+# Every settings file the search reads, relative to the home.
+SETTINGS_FILES = [
+    ".config/lutris/games/hostile.yml", ".local/share/lutris/games/hostile.yml",
+    ".var/app/net.lutris.Lutris/data/lutris/games/hostile.yml",
+    ".local/share/bottles/data.yml", ".local/share/bottles/bottles/hostile/placeholder.yml",
+    ".local/share/Steam/steamapps/libraryfolders.vdf", ".local/share/Steam/config/libraryfolders.vdf",
+    ".config/PortProton.conf", ".config/heroic/GamesConfig/hostile.json",
+    ".config/heroic/config.json", ".local/share/faugus-launcher/games.json",
+    ".config/faugus-launcher/config.json", ".config/minigalaxy/config.json",
+]
+
+
+def hostile(kind, path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if kind == "long line":
+        with open(path, "w") as file:  # a regular expression would overflow the stack here
+            file.write('"path" "' + "a" * 200000 + '"\nprefix: ' + "(" * 100000 + "\n")
+    elif kind == "FIFO":
+        os.mkfifo(path)
+    elif kind == "/dev/zero":
+        os.symlink("/dev/zero", path)
+    elif kind == "binary":
+        with open(path, "wb") as file:
+            file.write(bytes(range(256)) * 64 + b"\x00\xff{{[[")
+    elif kind == "deeply nested":
+        with open(path, "w") as file:
+            file.write("[" * 100000 + "]" * 100000 + "\n" + "{" * 50000 + "\n- " * 50000)
+    elif kind == "too big":
+        with open(path, "wb") as file:  # sparse: far past any cap, nothing on disk
+            file.truncate(1 << 34)
+    elif kind == "loop":
+        os.symlink(os.path.basename(path), path)
+
+
+def main():
+    shutil.rmtree(os.path.join(WORK, "homes"), ignore_errors=True)
+
+    for name, lay_out, env in CASES:
+        home = new_home("case")
+        want = lay_out(home)
+        env = {k: os.path.join(home, v) for k, v in env.items()}
+        result = run(home, env=env)
+        got = patched_prefixes(home)
+        check(name, result is not None and result.returncode == 0 and got == [want] and
+              f"the game is in the Wine prefix {want}" in result.stderr.decode(),
+              f"  want {want}\n  patched {got}\n" +
+              (result.stderr.decode() if result else "  (timed out)"))
+
+    # The fault a missed prefix makes: one copy found where there are two, the other patched.
+    home = new_home("several")
+    first = make_prefix(f"{home}/.wine")
+    case_lutris_file_cyrillic(home)
+    result = run(home)
+    err = result.stderr.decode() if result else ""
+    check("several: a Cyrillic Lutris prefix and ~/.wine: none patched, both listed, exit 64",
+          result is not None and result.returncode == 64 and patched_prefixes(home) == [] and
+          "quillbax_ptch --prefix '" + first + "'" in err and "# Lutris" in err and
+          "\\u" not in err, err)
+
+    # What is named wins over the search: --prefix (relative to where it is typed), WINEPREFIX.
+    for name, arguments, env, want in [
+            ("--prefix wins over the search", ["--prefix", "HOME/Games/b"], {}, "Games/b"),
+            ("--prefix=DIR relative to where it is typed", ["--prefix=Games/b"], {}, "Games/b"),
+            ("WINEPREFIX wins over the search", [], {"WINEPREFIX": "HOME/Games/b"}, "Games/b")]:
+        home = new_home("named")
+        make_prefix(f"{home}/.wine")
+        make_prefix(f"{home}/Games/a")
+        make_prefix(f"{home}/Games/b")
+        result = run(home, *[a.replace("HOME", home) for a in arguments],
+                     env={k: v.replace("HOME", home) for k, v in env.items()})
+        check(name, result is not None and result.returncode == 0 and
+              patched_prefixes(home) == [f"{home}/{want}"] and not result.stderr,
+              result.stderr.decode() if result else "timed out")
+
+    # Hostile settings files beside a prefix that must still be found, each kind everywhere.
+    for kind in ["long line", "FIFO", "/dev/zero", "binary", "deeply nested", "too big", "loop"]:
+        home = new_home("hostile")
+        want = case_heroic_game(home)
+        for relative in SETTINGS_FILES:
+            path = os.path.join(home, relative)
+            if not os.path.lexists(path):
+                hostile(kind, path)
+        started = time.monotonic()
+        result = run(home, timeout=30)
+        check(f"hostile settings files ({kind}) are passed over; the prefix is found",
+              result is not None and result.returncode == 0 and patched_prefixes(home) == [want],
+              "  timed out" if result is None else
+              f"  exit {result.returncode}\n{result.stderr.decode()[-2000:]}")
+        if result is not None:
+            print(f"   ({kind}: {time.monotonic() - started:.2f} s)")
+
+    # Nothing found: the not-installed message, and where it looked.
+    home = new_home("none")
+    make_prefix(f"{home}/.wine", registered=False)
+    os.makedirs(f"{home}/Games")
+    os.symlink("/nowhere/at/all", f"{home}/Games/broken")
+    os.symlink("loop", f"{home}/Games/loop")
+    os.symlink(".", f"{home}/Games/self")
+    result = run(home)
+    err = result.stderr.decode() if result else ""
+    check("none: not installed (exit 1), and where it looked in one line",
+          result is not None and result.returncode == 1 and
+          "Не установлена на вашем компьютере" in err and
+          "looked in: Wine: ~/.wine; Lutris: ~/Games/*" in err and "Minigalaxy:" in err and
+          err.rstrip("\n").split("\n")[-1].startswith("quillbax_ptch: "), err)
+
+    # --list: every place, every prefix, and the state of each game file; nothing written.
+    home = new_home("list")
+    states = {}
+    for name in ["patched", "fresh", "short", "missing", "in use"]:
+        states[name] = make_prefix(f"{home}/Games/{name}")
+    make_prefix(f"{home}/Games/unregistered", registered=False)
+    with open(f"{states['patched']}/drive_c/Games/Quillbax/quillbax.exe", "r+b") as game:
+        for offset in OFFSETS:
+            game.seek(offset)
+            game.write(b":/QUILL/M")
+    with open(f"{states['short']}/drive_c/Games/Quillbax/quillbax.exe", "r+b") as game:
+        game.truncate(1206709)
+    os.remove(f"{states['missing']}/drive_c/Games/Quillbax/quillbax.exe")
+    before = {p: os.stat(p).st_mtime_ns for p in patched_prefixes(home)}
+    held = open(f"{states['in use']}/drive_c/Games/Quillbax/quillbax.exe", "rb")
+    result = run(home, "--list")
+    held.close()
+    out = result.stdout.decode() if result else ""
+    blocks = {}
+    for block in out.split("\n  " + home + "/Games/")[1:]:
+        blocks[block.split(" (")[0]] = block
+    expected = {"patched": "state: already patched", "fresh": "state: not patched yet",
+                "short": "state: not a supported version", "missing": "No such file or directory",
+                "in use": "in use by another process", "unregistered": "not registered: "}
+    check("--list: exit 0, places, prefixes and each file's state",
+          result is not None and result.returncode == 0 and
+          f"Lutris: {home}/Games/*" in out and f"Steam: {home}/.steam/steam/" in out and
+          "Wine prefixes found: 6" in out and "Prefixes that hold the game: 5" in out and
+          all(want in blocks.get(name, "") for name, want in expected.items()) and
+          f"Wine runs: {states['fresh']}/dosdevices/c:/Games/Quillbax/quillbax.exe" in out,
+          out + (result.stderr.decode() if result else ""))
+    check("--list changes nothing", patched_prefixes(home) == [states["patched"]] and
+          before == {p: os.stat(p).st_mtime_ns for p in patched_prefixes(home)})
+
+    # A figure, not a test: 200 prefixes spread over the launchers, with their settings files.
+    home = new_home("many")
+    # Each prefix's system.reg the size of a fresh Wine prefix's (about 3 MB), the game's key
+    # absent.
+    hive = make_prefix(f"{WORK}/homes/template", registered=False)
+    with open(f"{hive}/system.reg", "a") as padding:
+        for i in range(30000):
+            padding.write(f"\n[Software\\\\Classes\\\\CLSID\\\\{{{i:08x}-0000-0000-c000-"
+                          f"000000000046}}\\\\InProcServer32] 1797319837\n#time=1d9f00000000000\n"
+                          f"@=\"C:\\\\windows\\\\system32\\\\ole32.dll\"\n"
+                          f"\"ThreadingModel\"=\"Both\"\n")
+    spots = ["Games/g{}", ".local/share/bottles/bottles/b{}", ".local/share/Steam/steamapps/"
+             "compatdata/{}/pfx", "PortProton/data/prefixes/p{}", "Faugus/f{}",
+             ".local/share/wineprefixes/w{}", "Lutris Elsewhere/l{}", "Heroic/h{}"]
+    for i in range(200):
+        folder = f"{home}/{spots[i % len(spots)].format(i)}"
+        os.makedirs(folder)
+        os.makedirs(f"{folder}/dosdevices")
+        shutil.copy(f"{hive}/system.reg", f"{folder}/system.reg")
+        if spots[i % len(spots)].startswith("Lutris"):
+            write(f"{home}/.local/share/lutris/games/l{i}.yml", lutris_game(folder))
+        if spots[i % len(spots)].startswith("Heroic"):
+            write(f"{home}/.config/heroic/GamesConfig/h{i}.json", heroic_game(folder))
+    want = make_prefix(f"{home}/Games/quillbax")
+    started = time.monotonic()
+    result = run(home)
+    took = time.monotonic() - started
+    check("201 prefixes, one with the game", result is not None and result.returncode == 0 and
+          patched_prefixes(home) == [want])
+    print(f"   (searching 201 prefixes over 8 kinds of place, with 50 settings files and "
+          f"{os.path.getsize(hive + '/system.reg')} bytes of system.reg each, took {took:.3f} s)")
+
+    shutil.rmtree(os.path.join(WORK, "homes"), ignore_errors=True)
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "launchers/json_document.h"
+#include "launchers/key_values.h"
+#include "launchers/prefix_decision.h"
+#include "launchers/settings_file.h"
+#include "launchers/yaml_document.h"
+
+namespace quillbax::launchers {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed after it.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "launchers_test.XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Nested(int depth, std::string_view open, std::string_view close) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+TEST(SettingsFile, ReadsOnlyRegularFilesWithinTheCap) {
+  const TempFolder folder;
+  const std::string regular = folder.path() + "/regular";
+  WriteFile(regular, "game:\n  prefix: /x\n");
+  const std::string at_cap = folder.path() + "/at-cap";
+  WriteFile(at_cap, std::string(kMaxSettingsFileSize, 'x'));
+  const std::string over_cap = folder.path() + "/over-cap";
+  WriteFile(over_cap, "");
+  fs::resize_file(over_cap, kMaxSettingsFileSize + 1);
+  const std::string fifo = folder.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes it: opening must not wait
+  const std::string zero = folder.path() + "/zero";
+  fs::create_symlink("/dev/zero", zero);
+  const std::string loop = folder.path() + "/loop";
+  fs::create_symlink("loop", loop);
+
+  EXPECT_EQ(ReadSettingsFile(regular), "game:\n  prefix: /x\n");
+  EXPECT_EQ(ReadSettingsFile(at_cap).value_or("").size(), kMaxSettingsFileSize);
+  for (const std::string& refused :
+       {over_cap, fifo, zero, loop, folder.path(), folder.path() + "/missing"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(ReadSettingsFile(refused));
+  }
+}
+
+TEST(KeyValues, ReadsSteamsLibraryList) {
+  // As Steam writes it, with what its reader also takes: comments, bare words, conditions.
+  const std::optional<std::vector<KeyValue>> document = ParseKeyValues(
+      "// written by Steam\n"
+      "\"libraryfolders\"\n{\n"
+      "\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/u/.local/share/Steam\"\n"
+      "\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"123\"\n\t\t}\n\t}\n"
+      "\t\"1\" { \"PATH\" \"/mnt/\\\"SSD\\\" \\\\ games\" [$LINUX] }\n"
+      "\tcontentstatsid \"-42\"\n}\n");
+  ASSERT_TRUE(document);
+  ASSERT_EQ(document->size(), 1u);
+  const KeyValue& folders = document->front();
+  ASSERT_TRUE(folders.block);
+  ASSERT_EQ(folders.children.size(), 3u);
+  EXPECT_EQ(folders.children[0].Find("path")->value, "/home/u/.local/share/Steam");
+  EXPECT_EQ(folders.children[1].Find("path")->value, "/mnt/\"SSD\" \\ games");
+  EXPECT_EQ(folders.Find("CONTENTSTATSID")->value, "-42");
+}
+
+TEST(KeyValues, RefusesWhatDoesNotParse) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"unclosed quote", "\"a\" \"b"},
+      {"unclosed block", "\"a\" { \"b\" \"c\""},
+      {"stray close", "\"a\" \"b\" }"},
+      {"key without value", "\"a\""},
+      {"block as key", "{ \"a\" \"b\" }"},
+      {"nested too deep", "\"a\" " + Nested(kMaxKeyValuesDepth + 1, "{ \"a\" ", "}")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(ParseKeyValues(c.text));
+  }
+}
+
+TEST(KeyValues, TakesALongLineAndDeepNestingUpToTheCap) {
+  const std::string long_path(200000, 'p');
+  const auto document =
+      ParseKeyValues("\"libraryfolders\" { \"0\" { \"path\" \"" + long_path + "\" } }");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->front().children[0].Find("path")->value, long_path);
+
+  std::string deep = "\"k\" ";
+  for (int i = 1; i < kMaxKeyValuesDepth; ++i) deep += "{ \"k\" ";
+  deep += "\"v\"" + std::string(kMaxKeyValuesDepth - 1, '}');
+  EXPECT_TRUE(ParseKeyValues(deep));
+}
+
+TEST(Yaml, ReadsMappingsScalarsAndSequences) {
+  // Double-quoted with escapes, continued onto the next line; a plain scalar folded at a space.
+  const std::optional<YamlNode> document = ParseYaml(
+      "game:\n"
+      "  exe: C:\\quillbax.exe\n"
+      "  prefix: \"/home/u/\\u0418\\u0433\\u0440\\u044B/very long \\\n"
+      "    name\"\n"
+      "  args:\n  - a\n  - b\n"
+      "system: {}\n"
+      "folded: one\n  two\n"
+      "game2: &anchor {prefix: /x}\n"
+      "alias: *anchor\n"
+      "Path: /first\n"
+      "Path: /second\n");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->ScalarAt({"game", "prefix"}), "/home/u/Игры/very long name");
+  EXPECT_EQ(document->ScalarAt({"folded"}), "one two");
+  EXPECT_EQ(document->Find("game")->Find("args")->children.size(), 2u);
+  EXPECT_FALSE(document->ScalarAt({"game"}));             // a mapping, not a scalar
+  EXPECT_FALSE(document->ScalarAt({"game", "missing"}));  // no such key
+  EXPECT_EQ(document->ScalarAt({"alias"}), "");           // aliases are not expanded
+  EXPECT_EQ(document->ScalarAt({"Path"}), "/second");     // a repeated key: the last counts
+}
+
+TEST(Yaml, RefusesWhatDoesNotParseOrNestsTooDeep) {
+  EXPECT_FALSE(ParseYaml("game: [unclosed\n"));
+  EXPECT_FALSE(ParseYaml("\"unclosed\n"));
+  EXPECT_FALSE(ParseYaml(Nested(kMaxYamlDepth + 1, "[", "]")));
+  EXPECT_TRUE(ParseYaml(Nested(kMaxYamlDepth, "[", "]")));
+  EXPECT_FALSE(ParseYaml(std::string("a: \xff\xfe\n", 7)));  // not UTF-8
+  // Anchors cannot make a small file large: an alias stays one empty scalar.
+  std::string laughs = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+  for (char c = 'b'; c <= 'j'; ++c) {
+    const char previous = static_cast<char>(c - 1);
+    laughs += std::string(1, c) + ": &" + c + " [*" + previous + ", *" + previous + ", *" +
+              previous + ", *" + previous + "]\n";
+  }
+  const std::optional<YamlNode> document = ParseYaml(laughs);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->Find("j")->children.size(), 4u);
+  EXPECT_TRUE(document->Find("j")->children[0].children.empty());
+}
+
+TEST(Json, ReadsStringsAndRefusesMalformedOrDeepDocuments) {
+  const std::optional<nlohmann::json> document = ParseJson(
+      "{\n  \"q\": {\n    \"winePrefix\": \"/home/u/\\u0418\\u0433\\u0440\\u044b\"\n  }\n}");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(StringAt((*document)["q"], "winePrefix"), "/home/u/Игры");
+  EXPECT_FALSE(StringAt((*document)["q"], "missing"));
+  EXPECT_FALSE(StringAt(*document, "q"));  // an object, not a string
+
+  EXPECT_TRUE(ParseJson(Nested(kMaxJsonDepth, "[", "]")));
+  for (const std::string& refused :
+       {Nested(kMaxJsonDepth + 1, "[", "]"), Nested(100000, "{\"a\":", "}"),
+        std::string("{\"a\": \"\xff\"}"), std::string("{\"a\": 1} trailing"), std::string(""),
+        std::string("{\"a\": 1,}")}) {
+    SCOPED_TRACE(refused.substr(0, 40));
+    EXPECT_FALSE(ParseJson(refused));
+  }
+}
+
+// The prefix decision: what is named wins over the search; the search's one, several or none.
+TEST(PrefixDecision, NamedThenWinePrefixThenTheOneTheSearchFinds) {
+  const TempFolder home;
+  for (const std::string name : {".wine", "Games/a", "Games/b"}) {
+    WriteFile(home.path() + "/" + name + "/system.reg", "WINE REGISTRY Version 2\n");
+  }
+  const UserFolders folders{
+      home.path(), home.path() + "/.local/share", home.path() + "/.config", {}};
+  std::set<std::string> holding;
+  const auto holds = [&holding](const std::string& prefix) { return holding.contains(prefix); };
+
+  PrefixDecision decision = DecidePrefix({"/named", "/from-variable", folders}, holds);
+  ASSERT_TRUE(std::holds_alternative<OnePrefix>(decision));
+  EXPECT_EQ(std::get<OnePrefix>(decision).prefix.folder, "/named");
+  EXPECT_FALSE(std::get<OnePrefix>(decision).searched);
+
+  decision = DecidePrefix({"", "/from-variable", folders}, holds);
+  EXPECT_EQ(std::get<OnePrefix>(decision).prefix.folder, "/from-variable");
+  decision = DecidePrefix({"", "relative", folders}, holds);
+  EXPECT_TRUE(std::get<NoPrefix>(decision).why.starts_with("WINEPREFIX is not an absolute path"));
+  decision = DecidePrefix({"", std::nullopt, std::nullopt}, holds);
+  EXPECT_TRUE(std::get<NoPrefix>(decision).why.starts_with("no home folder"));
+
+  decision = DecidePrefix({"", std::nullopt, folders}, holds);
+  EXPECT_TRUE(std::get<NoPrefix>(decision).why.find("Lutris: ~/Games/*") != std::string::npos);
+
+  holding = {home.path() + "/Games/b"};
+  decision = DecidePrefix({"", std::nullopt, folders}, holds);
+  ASSERT_TRUE(std::holds_alternative<OnePrefix>(decision));
+  EXPECT_EQ(std::get<OnePrefix>(decision).prefix.folder, home.path() + "/Games/b");
+  EXPECT_EQ(std::get<OnePrefix>(decision).prefix.launcher, "Lutris");
+  EXPECT_TRUE(std::get<OnePrefix>(decision).searched);
+
+  holding = {home.path() + "/Games/b", home.path() + "/.wine"};
+  decision = DecidePrefix({"", std::nullopt, folders}, holds);
+  ASSERT_TRUE(std::holds_alternative<SeveralPrefixes>(decision));
+  const std::vector<FoundPrefix>& several = std::get<SeveralPrefixes>(decision).prefixes;
+  ASSERT_EQ(several.size(), 2u);
+  EXPECT_EQ(several[0].launcher, "Wine");
+  EXPECT_EQ(several[1].folder, home.path() + "/Games/b");
+}
+
+}  // namespace
+}  // namespace quillbax::launchers
