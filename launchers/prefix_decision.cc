@@ -22,7 +22,7 @@ PrefixDecision DecidePrefix(const PrefixSources& sources,
   }
   if (holding.empty()) {
     return NoPrefix{"the game is registered in none of the Wine prefixes looked in: " +
-                    PlacesLookedIn("", "; ")};
+                    PlacesLookedIn(PlacesLayout::kOneLine)};
   }
   if (holding.size() == 1) return OnePrefix{std::move(holding.front()), true};
   return SeveralPrefixes{std::move(holding)};

@@ -449,21 +449,23 @@ PrefixSearch FindLauncherPrefixes(const UserFolders& folders) {
   return search.Take();
 }
 
-std::string PlacesLookedIn(std::string_view before, std::string_view between) {
+std::string PlacesLookedIn(PlacesLayout layout) {
+  const bool one_line = layout == PlacesLayout::kOneLine;
   std::string text;
   std::string_view launcher;
   for (const Place& place : kPlaces) {
     if (place.launcher != launcher) {
-      if (!launcher.empty()) text += between;
-      text += std::string(before) + std::string(place.launcher) + ":";
+      if (!launcher.empty()) text += one_line ? "; " : "\n";
+      text += (one_line ? "" : "  ") + std::string(place.launcher) + ":";
       launcher = place.launcher;
     } else {
-      text += ",";
+      text += one_line ? "," : "";
     }
-    text += " " + std::string(RootText(place.root)) + "/" + std::string(place.path);
+    text += one_line ? " " : "\n    ";
+    text += std::string(RootText(place.root)) + "/" + std::string(place.path);
     if (place.holds == Holds::kSteamLibrary) text += "/steamapps/compatdata/*/pfx";
   }
-  return text;
+  return one_line ? text : text + "\n";
 }
 
 }  // namespace quillbax::launchers

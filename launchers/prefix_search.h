@@ -44,10 +44,12 @@ struct PrefixSearch {
 // that cannot be read and links that lead nowhere are passed over.
 PrefixSearch FindLauncherPrefixes(const UserFolders& folders);
 
-// The places FindLauncherPrefixes looks in, launcher by launcher, as a person writes them
-// ("Lutris: ~/Games/*, ..."), each launcher's list after `before` and the lists joined by
-// `between`. Steam's libraries include those its libraryfolders.vdf files name.
-std::string PlacesLookedIn(std::string_view before, std::string_view between);
+// The places FindLauncherPrefixes looks in, launcher by launcher, as a person writes them:
+// on one line ("Wine: ~/.wine; Lutris: ~/Games/*, ...") or as an indented list, one launcher
+// and then each of its places a line. Steam's libraries include those its
+// libraryfolders.vdf files name.
+enum class PlacesLayout { kOneLine, kList };
+std::string PlacesLookedIn(PlacesLayout layout);
 
 }  // namespace quillbax::launchers
 

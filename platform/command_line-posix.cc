@@ -26,7 +26,7 @@ std::string Help() {
          "their settings files name, in this order (~/.local/share and ~/.config stand for\n"
          "$XDG_DATA_HOME and $XDG_CONFIG_HOME where those are set; Steam's libraries include\n"
          "those its libraryfolders.vdf files list):\n" +
-         launchers::PlacesLookedIn("  ", "\n") +
+         launchers::PlacesLookedIn(launchers::PlacesLayout::kList) +
          "\n"
          "Only folders that hold a system.reg count. Where several hold the game, none is\n"
          "patched: each is listed with the command that picks it.\n"

@@ -470,6 +470,18 @@ def main():
     print(f"   (searching 201 prefixes over 8 kinds of place, with 50 settings files and "
           f"{os.path.getsize(hive + '/system.reg')} bytes of system.reg each, took {took:.3f} s)")
 
+    # --help, the README and the manual page list the same places.
+    source = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+    help_text = subprocess.run([PROGRAM, "--help"], capture_output=True).stdout.decode()
+    places = [line.strip() for line in help_text.split("\n") if line.startswith("    ~/")]
+    with open(f"{source}/README.md") as readme:
+        readme_text = readme.read()
+    with open(f"{source}/docs/quillbax_ptch.1.in") as manual:
+        manual_text = manual.read().replace("\\-", "-")
+    missing = [p for p in places if f"`{p}`" not in readme_text or f'"{p}"' not in manual_text]
+    check("--help, the README and the manual page list the same places",
+          len(places) > 30 and not missing, f"  missing: {missing}")
+
     shutil.rmtree(os.path.join(WORK, "homes"), ignore_errors=True)
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
