@@ -9,21 +9,18 @@ PrefixDecision DecidePrefix(const PrefixSources& sources,
   if (!sources.named.empty()) return OnePrefix{{"", sources.named}};
   if (sources.wine_prefix) {
     if (!sources.wine_prefix->starts_with("/")) {
-      return NoPrefix{"WINEPREFIX is not an absolute path (Wine refuses it too)"};
+      return NoPrefix{NoPrefix::Why::kRelativeWinePrefix};
     }
     return OnePrefix{{"", *sources.wine_prefix}};
   }
   if (!sources.user_folders) {
-    return NoPrefix{"no home folder to look for Wine prefixes in; name one with --prefix"};
+    return NoPrefix{NoPrefix::Why::kNoHome};
   }
   std::vector<FoundPrefix> holding;
   for (FoundPrefix& found : FindLauncherPrefixes(*sources.user_folders).prefixes) {
     if (holds_game(found.folder)) holding.push_back(std::move(found));
   }
-  if (holding.empty()) {
-    return NoPrefix{"the game is registered in none of the Wine prefixes looked in: " +
-                    PlacesLookedIn(PlacesLayout::kOneLine)};
-  }
+  if (holding.empty()) return NoPrefix{NoPrefix::Why::kNotFound};
   if (holding.size() == 1) return OnePrefix{std::move(holding.front()), true};
   return SeveralPrefixes{std::move(holding)};
 }

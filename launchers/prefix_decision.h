@@ -27,10 +27,14 @@ struct OnePrefix {
 struct SeveralPrefixes {
   std::vector<FoundPrefix> prefixes;
 };
-// No prefix to patch, and why, in words for the person at the terminal (for the search: where
-// it looked).
+// No prefix to patch, and why.
 struct NoPrefix {
-  std::string why;
+  enum class Why {
+    kRelativeWinePrefix,  // $WINEPREFIX is not an absolute path (Wine refuses it too)
+    kNoHome,              // no home folder to search
+    kNotFound,            // the search found no prefix that holds the game
+  };
+  Why why;
 };
 using PrefixDecision = std::variant<OnePrefix, SeveralPrefixes, NoPrefix>;
 

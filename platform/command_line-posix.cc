@@ -7,42 +7,14 @@
 #include <vector>
 
 #include "launchers/prefix_search.h"
+#include "platform/texts-posix.h"
 #include "version.h"
 
 namespace quillbax {
 namespace {
 
 std::string Help() {
-  return "Usage: quillbax_ptch [--prefix DIR | --list | --help | --version]\n"
-         "\n"
-         "Switches the music on in the Russian release of The Quillbax Show, installed in a Wine\n"
-         "prefix. It finds the game through its App Paths registration in the prefix's\n"
-         "system.reg, writes nine bytes at nine fixed places of the game's program file, and\n"
-         "tells the outcome. Wine need not run; close the game first: a game that is running is\n"
-         "not patched.\n"
-         "\n"
-         "The prefix is DIR with --prefix, else $WINEPREFIX. With neither, it looks for the one\n"
-         "prefix that holds the game where launchers put their prefixes, and in the folders\n"
-         "their settings files name, in this order (~/.local/share and ~/.config stand for\n"
-         "$XDG_DATA_HOME and $XDG_CONFIG_HOME where those are set; Steam's libraries include\n"
-         "those its libraryfolders.vdf files list):\n" +
-         launchers::PlacesLookedIn(launchers::PlacesLayout::kList) +
-         "\n"
-         "Only folders that hold a system.reg count. Where several hold the game, none is\n"
-         "patched: each is listed with the command that picks it.\n"
-         "\n"
-         "Exit status:\n"
-         "  0   the game was patched (or already was); --list, --help and --version\n"
-         "  1   the game is not installed in the prefix, or its program file is in use\n"
-         "  2   this version of the game is not supported\n"
-         "  3   writing the changes failed\n"
-         "  64  wrong arguments, or several prefixes hold the game\n"
-         "\n"
-         "  --prefix DIR  patch the game in the Wine prefix DIR, and look nowhere else\n"
-         "  --list        show every place looked in, each prefix found, whether it holds the\n"
-         "                game, the file Wine would run there and its state; change nothing\n"
-         "  --help        show this help and exit\n"
-         "  --version     show the version and exit\n";
+  return Say(texts::kHelp, {launchers::PlacesLookedIn(launchers::PlacesLayout::kList) + "\n"});
 }
 
 }  // namespace

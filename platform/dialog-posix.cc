@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/texts-posix.h"
 #include "wine_prefix/utf8.h"
 
 namespace quillbax {
@@ -27,9 +28,11 @@ void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
                      std::fflush(out) == 0;
   if (!shown) {
     const int cause = errno;
-    std::fprintf(stderr, "quillbax_ptch: the message could not be shown on %s: %s\n",
-                 error ? "standard error" : "standard output",
-                 cause ? std::strerror(cause) : "write error");
+    std::fprintf(
+        stderr, "quillbax_ptch: %s\n",
+        Say(texts::kMessageNotShown, {Say(error ? texts::kStandardError : texts::kStandardOutput),
+                                      cause ? std::strerror(cause) : "write error"})
+            .c_str());
   }
   if (error) WriteReason(reason_);
   if (shown && isatty(STDIN_FILENO) && isatty(fileno(out))) {

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   if (const auto* several = std::get_if<quillbax::launchers::SeveralPrefixes>(&decision)) {
     return quillbax::ReportSeveralPrefixes(several->prefixes);
   }
-  const std::string why = std::get<quillbax::launchers::NoPrefix>(decision).why;
+  const std::string why =
+      quillbax::NoPrefixReason(std::get<quillbax::launchers::NoPrefix>(decision));
   return WithDialog([&] { return why; },
                     [](quillbax::Dialog& dialog) {
                       return quillbax::TerminalExitStatus(

@@ -1,6 +1,8 @@
 #include "platform/prefix_report-posix.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "patch/game_location.h"
@@ -9,6 +11,7 @@
 #include "platform/command_line-posix.h"
 #include "platform/registry-posix.h"
 #include "platform/target_file-posix.h"
+#include "platform/texts-posix.h"
 #include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_path.h"
 
@@ -39,33 +42,36 @@ std::string ShellQuoted(std::string_view text) {
   return quoted + "'";
 }
 
-// What a patch would find in `prefix`, in a few lines, each starting with `indent`.
-std::string PrefixState(const std::string& prefix, const char* indent) {
+// What a patch would find in `prefix`, a line each, each line starting with `indent`.
+std::string PrefixState(const std::string& prefix, const std::string& indent) {
+  const auto line = [&indent](const Text& text, std::initializer_list<std::string_view> values) {
+    return indent + Say(text, values) + "\n";
+  };
   WinePrefixRegistry registry(prefix);
   GamePath path;
   if (const std::optional<Outcome> failure = LocateGame(registry, path)) {
     if (*failure == Outcome::kNotRegistered) {
-      return std::string(indent) + "not registered: " + Shown(registry.problem()) + "\n";
+      return line(texts::kListNotRegistered, {Shown(registry.problem())});
     }
-    return std::string(indent) + "registered, but the App Paths entry names no file\n";
+    return line(texts::kListNoPath, {});
   }
   const std::optional<std::string> windows_path = Utf16ToUtf8(path.view());
-  std::string text = std::string(indent) + "registered: " +
-                     (windows_path ? Shown(*windows_path) : "(not valid Unicode)") + "\n";
+  std::string text = line(texts::kListRegistered,
+                          {windows_path ? Shown(*windows_path) : Say(texts::kListNotUnicode)});
   std::string why;
   const std::optional<std::string> host = wine::ResolveWinePath(prefix, path.view(), &why);
-  if (!host) return text + indent + "no file Wine would run: " + Shown(why) + "\n";
-  text += std::string(indent) + "Wine runs: " + Shown(*host) + "\n";
+  if (!host) return text + line(texts::kListNoFile, {Shown(why)});
+  text += line(texts::kListRuns, {Shown(*host)});
   WineTargetFile file(prefix, WineTargetFile::Access::kReadOnly);
   switch (InspectTarget(file, path)) {
     case TargetState::kNotOpenable:
-      return text + indent + "state: cannot be patched now: " + Shown(file.problem()) + "\n";
+      return text + line(texts::kListCannotPatch, {Shown(file.problem())});
     case TargetState::kUnsupported:
-      return text + indent + "state: not a supported version of the game\n";
+      return text + line(texts::kListUnsupported, {});
     case TargetState::kNotPatched:
-      return text + indent + "state: not patched yet\n";
+      return text + line(texts::kListNotPatched, {});
     case TargetState::kPatched:
-      return text + indent + "state: already patched\n";
+      return text + line(texts::kListPatched, {});
   }
   return text;
 }
@@ -77,16 +83,26 @@ bool HoldsTheGame(const std::string& prefix) {
   return registry.OpenMachineKey(kRegistrationKey);
 }
 
+std::string NoPrefixReason(const launchers::NoPrefix& none) {
+  switch (none.why) {
+    case launchers::NoPrefix::Why::kRelativeWinePrefix:
+      return Say(texts::kRelativeWinePrefix);
+    case launchers::NoPrefix::Why::kNoHome:
+      return Say(texts::kNoHome);
+    case launchers::NoPrefix::Why::kNotFound:
+      return Say(texts::kNotFound, {launchers::PlacesLookedIn(launchers::PlacesLayout::kOneLine)});
+  }
+  return {};
+}
+
 void ReportFoundPrefix(const launchers::FoundPrefix& prefix) {
-  std::fprintf(stderr, "quillbax_ptch: the game is in the Wine prefix %s (%s)\n",
-               Shown(prefix.folder).c_str(), prefix.launcher.c_str());
+  std::fprintf(stderr, "quillbax_ptch: %s\n",
+               Say(texts::kFoundIn, {Shown(prefix.folder), prefix.launcher}).c_str());
 }
 
 int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several) {
-  std::fprintf(stderr,
-               "quillbax_ptch: the game is registered in %zu Wine prefixes; nothing was changed.\n"
-               "Pick the one to patch:\n",
-               several.size());
+  std::fprintf(stderr, "quillbax_ptch: %s\n",
+               Say(texts::kSeveral, {std::to_string(several.size())}).c_str());
   for (const launchers::FoundPrefix& prefix : several) {
     std::fprintf(stderr, "  quillbax_ptch --prefix %s    # %s\n",
                  Shown(ShellQuoted(prefix.folder)).c_str(), prefix.launcher.c_str());
@@ -97,30 +113,30 @@ int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several) {
 int ListPrefixes(const launchers::PrefixSources& sources) {
   std::string text;
   if (sources.wine_prefix) {
-    text += "WINEPREFIX names " + Shown(*sources.wine_prefix) +
-            ": without --prefix, the game is patched there and nowhere is searched.\n";
+    text += Say(texts::kListWinePrefix, {Shown(*sources.wine_prefix)}) + "\n";
     if (sources.wine_prefix->starts_with("/")) text += PrefixState(*sources.wine_prefix, "  ");
     text += "\n";
   }
   if (!sources.user_folders) {
-    text += "No home folder: nowhere to search.\n";
+    text += Say(texts::kListNoHome) + "\n";
   } else {
     const launchers::PrefixSearch search = launchers::FindLauncherPrefixes(*sources.user_folders);
-    text += "Places looked in:\n";
+    text += Say(texts::kListPlaces) + "\n";
     for (const launchers::PlaceLookedIn& place : search.looked_in) {
       text += "  " + place.launcher + ": " + Shown(place.place) + "\n";
     }
-    text += "\nWine prefixes found: " + std::to_string(search.prefixes.size()) + "\n";
+    text += "\n" + Say(texts::kListFound, {std::to_string(search.prefixes.size())}) + "\n";
     std::size_t holding = 0;
     for (const launchers::FoundPrefix& prefix : search.prefixes) {
       text += "  " + Shown(prefix.folder) + " (" + prefix.launcher + ")\n";
       text += PrefixState(prefix.folder, "    ");
       if (HoldsTheGame(prefix.folder)) ++holding;
     }
-    text += "\nPrefixes that hold the game: " + std::to_string(holding) + "\n";
+    text += "\n" + Say(texts::kListHolding, {std::to_string(holding)}) + "\n";
   }
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    std::perror("quillbax_ptch: the list could not be written");
+    std::fprintf(stderr, "quillbax_ptch: %s\n",
+                 Say(texts::kListNotWritten, {std::strerror(errno)}).c_str());
     return 1;
   }
   return 0;

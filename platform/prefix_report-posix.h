@@ -11,6 +11,9 @@ namespace quillbax {
 // Whether the game's registration is in the prefix's system.reg, read as the patch reads it.
 bool HoldsTheGame(const std::string& prefix);
 
+// Why there is no prefix to patch, in one line for the person at the terminal.
+std::string NoPrefixReason(const launchers::NoPrefix& none);
+
 // Says on standard error which prefix the search found the game in.
 void ReportFoundPrefix(const launchers::FoundPrefix& prefix);
 

@@ -13,6 +13,8 @@ for tool in Xvfb zenity xdotool import setsid; do
   command -v "$tool" >/dev/null || { echo "desktop-dialog: $tool is missing (tools/install-deps)"; exit 1; }
 done
 rm -rf "$work"/*
+# The program's own texts in English, as expected below (the locale picks their language).
+export LC_ALL=C.UTF-8
 
 # A prefix laid out as Wine lays one out, with the game registered in its system.reg or not.
 . "$here/stand_in_prefix.sh"

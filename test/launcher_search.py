@@ -76,8 +76,9 @@ def patched_prefixes(home):
 def run(home, *arguments, env=None, timeout=60):
     environment = {k: v for k, v in os.environ.items()
                    if k not in ("WINEPREFIX", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY",
-                                "WAYLAND_DISPLAY")}
+                                "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANG")}
     environment["HOME"] = home
+    environment["LANG"] = "C.UTF-8"  # the program's own texts in English, unless a case says
     environment.update(env or {})
     try:
         return subprocess.run([PROGRAM, *arguments], env=environment, stdin=subprocess.DEVNULL,
@@ -469,6 +470,33 @@ def main():
           patched_prefixes(home) == [want])
     print(f"   (searching 201 prefixes over 8 kinds of place, with 50 settings files and "
           f"{os.path.getsize(hive + '/system.reg')} bytes of system.reg each, took {took:.3f} s)")
+
+    # The program's own texts in the locale's language: Russian for ru_*, English otherwise.
+    home = new_home("locale")
+    make_prefix(f"{home}/.wine")
+    make_prefix(f"{home}/Games/quillbax")
+    for locale, want in [({"LANG": "ru_RU.UTF-8"}, "ru"), ({"LC_MESSAGES": "ru_UA.UTF-8"}, "ru"),
+                         ({"LC_ALL": "C", "LANG": "ru_RU.UTF-8"}, "en"),
+                         ({"LANG": "en_US.UTF-8"}, "en"), ({"LANG": "uk_UA.UTF-8"}, "en")]:
+        several = run(home, env=locale)
+        listed = run(home, "--list", env=locale)
+        helped = run(home, "--help", env=locale)
+        texts = [several.stderr.decode(), listed.stdout.decode(), helped.stdout.decode()]
+        russian = ["игра зарегистрирована в нескольких префиксах Wine (2); ничего не изменено",
+                   "Префиксов с игрой: 2", "Использование: quillbax_ptch"]
+        english = ["the game is registered in 2 Wine prefixes; nothing was changed",
+                   "Prefixes that hold the game: 2", "Usage: quillbax_ptch"]
+        expected, other = (russian, english) if want == "ru" else (english, russian)
+        check(f"texts in {want} for {locale}", several.returncode == 64 and
+              all(e in t and o not in t for e, o, t in zip(expected, other, texts)),
+              "\n".join(t[:300] for t in texts))
+    home = new_home("locale-none")
+    result = run(home, env={"LANG": "ru_RU.UTF-8"})
+    err = result.stderr.decode()
+    check("not found, in Russian: the fixed message, then the reason in Russian",
+          result.returncode == 1 and "Не установлена на вашем компьютере" in err and
+          "игра не зарегистрирована ни в одном из просмотренных префиксов Wine: Wine: ~/.wine"
+          in err, err)
 
     # --help, the README and the manual page list the same places.
     source = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))

@@ -201,12 +201,12 @@ TEST(PrefixDecision, NamedThenWinePrefixThenTheOneTheSearchFinds) {
   decision = DecidePrefix({"", "/from-variable", folders}, holds);
   EXPECT_EQ(std::get<OnePrefix>(decision).prefix.folder, "/from-variable");
   decision = DecidePrefix({"", "relative", folders}, holds);
-  EXPECT_TRUE(std::get<NoPrefix>(decision).why.starts_with("WINEPREFIX is not an absolute path"));
+  EXPECT_EQ(std::get<NoPrefix>(decision).why, NoPrefix::Why::kRelativeWinePrefix);
   decision = DecidePrefix({"", std::nullopt, std::nullopt}, holds);
-  EXPECT_TRUE(std::get<NoPrefix>(decision).why.starts_with("no home folder"));
+  EXPECT_EQ(std::get<NoPrefix>(decision).why, NoPrefix::Why::kNoHome);
 
   decision = DecidePrefix({"", std::nullopt, folders}, holds);
-  EXPECT_TRUE(std::get<NoPrefix>(decision).why.find("Lutris: ~/Games/*") != std::string::npos);
+  EXPECT_EQ(std::get<NoPrefix>(decision).why, NoPrefix::Why::kNotFound);
 
   holding = {home.path() + "/Games/b"};
   decision = DecidePrefix({"", std::nullopt, folders}, holds);

@@ -11,6 +11,8 @@ rm -rf "$work/prefix"
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 export TMPDIR=$work/tmp
 unset DISPLAY
+# The program's own texts in English, as expected below (the locale picks their language).
+export LC_ALL=C.UTF-8
 mkdir -p "$TMPDIR"
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver

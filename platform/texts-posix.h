@@ -1,0 +1,166 @@
+#ifndef QUILLBAX_PLATFORM_TEXTS_POSIX_H_
+#define QUILLBAX_PLATFORM_TEXTS_POSIX_H_
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace quillbax {
+
+// The Linux program's own texts (all but the game's fixed messages, which are the same in
+// every locale) come in English and Russian, chosen by the locale.
+enum class Language { kEnglish, kRussian };
+
+// The language for the locale variables' values (each null when unset), taken as every
+// program takes them: the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty
+// names the locale; Russian for "ru" and "ru_*" ("ru_RU.UTF-8", "ru_UA"), English otherwise
+// ("C", "POSIX", "en_US.UTF-8", "uk_UA", none at all).
+Language LanguageOfLocale(const char* lc_all, const char* lc_messages, const char* lang);
+
+// This process's language, from its environment when first asked.
+Language ProcessLanguage();
+
+// One text in both languages, side by side; "{}" stands for a value filled in when it is said.
+struct Text {
+  std::string_view english;
+  std::string_view russian;
+};
+
+// `text` in `language`, each "{}" replaced by the next of `values`.
+std::string Say(Language language, const Text& text,
+                std::initializer_list<std::string_view> values = {});
+// The same in this process's language.
+std::string Say(const Text& text, std::initializer_list<std::string_view> values = {});
+
+// Every text, in one place.
+namespace texts {
+
+inline constexpr Text kHelp = {
+    "Usage: quillbax_ptch [--prefix DIR | --list | --help | --version]\n"
+    "\n"
+    "Switches the music on in the Russian release of The Quillbax Show, installed in a Wine\n"
+    "prefix. It finds the game through its App Paths registration in the prefix's\n"
+    "system.reg, writes nine bytes at nine fixed places of the game's program file, and\n"
+    "tells the outcome. Wine need not run; close the game first: a game that is running is\n"
+    "not patched.\n"
+    "\n"
+    "The prefix is DIR with --prefix, else $WINEPREFIX. With neither, it looks for the one\n"
+    "prefix that holds the game where launchers put their prefixes, and in the folders\n"
+    "their settings files name, in this order (~/.local/share and ~/.config stand for\n"
+    "$XDG_DATA_HOME and $XDG_CONFIG_HOME where those are set; Steam's libraries include\n"
+    "those its libraryfolders.vdf files list):\n"
+    "{}"
+    "Only folders that hold a system.reg count. Where several hold the game, none is\n"
+    "patched: each is listed with the command that picks it.\n"
+    "\n"
+    "Exit status:\n"
+    "  0   the game was patched (or already was); --list, --help and --version\n"
+    "  1   the game is not installed in the prefix, or its program file is in use\n"
+    "  2   this version of the game is not supported\n"
+    "  3   writing the changes failed\n"
+    "  64  wrong arguments, or several prefixes hold the game (nothing was changed)\n"
+    "\n"
+    "  --prefix DIR  patch the game in the Wine prefix DIR, and look nowhere else\n"
+    "  --list        show every place looked in, each prefix found, whether it holds the\n"
+    "                game, the file Wine would run there and its state; change nothing\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n",
+    "Использование: quillbax_ptch [--prefix КАТАЛОГ | --list | --help | --version]\n"
+    "\n"
+    "Включает музыку в русском издании игры The Quillbax Show, установленной в префикс Wine.\n"
+    "Находит игру по её записи App Paths в файле system.reg префикса, записывает девять байт\n"
+    "в девять мест исполняемого файла игры и сообщает, чем всё закончилось. Wine запускать\n"
+    "не нужно; закройте игру: запущенная игра не исправляется.\n"
+    "\n"
+    "Префикс — КАТАЛОГ из --prefix, иначе $WINEPREFIX. Если нет ни того, ни другого, программа\n"
+    "ищет тот единственный префикс, где установлена игра, там, где программы запуска игр\n"
+    "держат свои префиксы, и в каталогах, которые названы в их настройках, в таком порядке\n"
+    "(~/.local/share и ~/.config означают $XDG_DATA_HOME и $XDG_CONFIG_HOME, если они заданы;\n"
+    "среди библиотек Steam — и те, что перечислены в его файлах libraryfolders.vdf):\n"
+    "{}"
+    "Учитываются только каталоги с файлом system.reg. Если игра найдена в нескольких,\n"
+    "ни один не исправляется: каждый показывается с командой, которая его выбирает.\n"
+    "\n"
+    "Код завершения:\n"
+    "  0   игра исправлена (или уже была исправлена); --list, --help и --version\n"
+    "  1   игра не установлена в префикс, или её файл занят\n"
+    "  2   эта версия игры не поддерживается\n"
+    "  3   не удалось записать изменения\n"
+    "  64  неверные аргументы, или игра есть в нескольких префиксах (ничего не изменено)\n"
+    "\n"
+    "  --prefix КАТАЛОГ  исправить игру в префиксе Wine КАТАЛОГ и больше нигде не искать\n"
+    "  --list            показать все места поиска, найденные префиксы, есть ли в них игра,\n"
+    "                    какой файл запустит Wine и в каком он состоянии; ничего не менять\n"
+    "  --help            показать эту справку и выйти\n"
+    "  --version         показать версию и выйти\n"};
+
+inline constexpr Text kUsageError = {
+    "takes no arguments but --prefix DIR, --list, --help or --version; nothing was changed\n"
+    "Try 'quillbax_ptch --help'.",
+    "принимает только аргументы --prefix КАТАЛОГ, --list, --help или --version; ничего не "
+    "изменено\nСм. 'quillbax_ptch --help'."};
+
+// Where the game is, said on standard error.
+inline constexpr Text kFoundIn = {"the game is in the Wine prefix {} ({})",
+                                  "игра найдена в префиксе Wine {} ({})"};
+inline constexpr Text kSeveral = {
+    "the game is registered in {} Wine prefixes; nothing was changed.\nPick the one to patch:",
+    "игра зарегистрирована в нескольких префиксах Wine ({}); ничего не изменено.\n"
+    "Выберите, какой исправить:"};
+
+// Why there is no prefix to patch.
+inline constexpr Text kRelativeWinePrefix = {
+    "WINEPREFIX is not an absolute path (Wine refuses it too)",
+    "WINEPREFIX — не абсолютный путь (Wine его тоже не принимает)"};
+inline constexpr Text kNoHome = {
+    "no home folder to look for Wine prefixes in; name one with --prefix",
+    "нет домашнего каталога, где искать префиксы Wine; укажите префикс через --prefix"};
+inline constexpr Text kNotFound = {
+    "the game is registered in none of the Wine prefixes looked in: {}",
+    "игра не зарегистрирована ни в одном из просмотренных префиксов Wine: {}"};
+
+// --list.
+inline constexpr Text kListWinePrefix = {
+    "WINEPREFIX names {}: without --prefix, the game is patched there and nowhere is searched.",
+    "WINEPREFIX указывает на {}: без --prefix игра исправляется там, а поиск не ведётся."};
+inline constexpr Text kListNoHome = {"No home folder: nowhere to search.",
+                                     "Нет домашнего каталога: искать негде."};
+inline constexpr Text kListPlaces = {"Places looked in:", "Где искались префиксы:"};
+inline constexpr Text kListFound = {"Wine prefixes found: {}", "Найдено префиксов Wine: {}"};
+inline constexpr Text kListHolding = {"Prefixes that hold the game: {}", "Префиксов с игрой: {}"};
+inline constexpr Text kListNotRegistered = {"not registered: {}", "игра не зарегистрирована: {}"};
+inline constexpr Text kListNoPath = {"registered, but the App Paths entry names no file",
+                                     "зарегистрирована, но запись App Paths не называет файл"};
+inline constexpr Text kListRegistered = {"registered: {}", "зарегистрирована: {}"};
+inline constexpr Text kListNotUnicode = {"(not valid Unicode)", "(не текст Unicode)"};
+inline constexpr Text kListNoFile = {"no file Wine would run: {}", "Wine не запустит файл: {}"};
+inline constexpr Text kListRuns = {"Wine runs: {}", "Wine запускает: {}"};
+inline constexpr Text kListCannotPatch = {"state: cannot be patched now: {}",
+                                          "состояние: сейчас исправить нельзя: {}"};
+inline constexpr Text kListUnsupported = {"state: not a supported version of the game",
+                                          "состояние: эта версия игры не поддерживается"};
+inline constexpr Text kListNotPatched = {"state: not patched yet", "состояние: ещё не исправлена"};
+inline constexpr Text kListPatched = {"state: already patched", "состояние: уже исправлена"};
+inline constexpr Text kListNotWritten = {"the list could not be written: {}",
+                                         "не удалось вывести список: {}"};
+
+// The terminal's message.
+inline constexpr Text kMessageNotShown = {"the message could not be shown on {}: {}",
+                                          "не удалось показать сообщение в {}: {}"};
+inline constexpr Text kStandardOutput = {"standard output", "стандартном выводе"};
+inline constexpr Text kStandardError = {"standard error", "стандартном потоке ошибок"};
+
+// All of the above, for the checks that hold for every text.
+inline constexpr const Text* kAll[] = {
+    &kHelp,           &kUsageError,  &kFoundIn,           &kSeveral,         &kRelativeWinePrefix,
+    &kNoHome,         &kNotFound,    &kListWinePrefix,    &kListNoHome,      &kListPlaces,
+    &kListFound,      &kListHolding, &kListNotRegistered, &kListNoPath,      &kListRegistered,
+    &kListNotUnicode, &kListNoFile,  &kListRuns,          &kListCannotPatch, &kListUnsupported,
+    &kListNotPatched, &kListPatched, &kListNotWritten,    &kMessageNotShown, &kStandardOutput,
+    &kStandardError,
+};
+
+}  // namespace texts
+}  // namespace quillbax
+
+#endif  // QUILLBAX_PLATFORM_TEXTS_POSIX_H_
