@@ -58,9 +58,9 @@ std::string PrefixState(const std::string& prefix, const std::string& indent) {
   const std::optional<std::string> windows_path = Utf16ToUtf8(path.view());
   std::string text = line(texts::kListRegistered,
                           {windows_path ? Shown(*windows_path) : Say(texts::kListNotUnicode)});
-  std::string why;
+  wine::PathRefusal why = wine::PathRefusal::kNoPrefix;
   const std::optional<std::string> host = wine::ResolveWinePath(prefix, path.view(), &why);
-  if (!host) return text + line(texts::kListNoFile, {Shown(why)});
+  if (!host) return text + line(texts::kListNoFile, {Explain(why)});
   text += line(texts::kListRuns, {Shown(*host)});
   WineTargetFile file(prefix, WineTargetFile::Access::kReadOnly);
   switch (InspectTarget(file, path)) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "patch/game_path.h"
+#include "platform/texts-posix.h"
 #include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_path.h"
 
@@ -17,7 +18,7 @@ bool PosixTargetFile::Open(const GamePath& path) {
   const std::optional<std::string> name = Utf16ToUtf8(path.view());
   if (!name) {
     path_.clear();
-    SetProblem("the game path is not valid Unicode text");
+    SetProblem(Say(texts::kPathNotUnicode));
     return false;
   }
   return OpenHostPath(*name);
@@ -44,7 +45,7 @@ bool PosixTargetFile::OpenHostPath(const std::string& path) {
   lease_ = TakeWriteLease();
   if (lease_ == Lease::kInUse) {
     fd_.Close();
-    SetProblem(path_ + ": in use by another process (is the game running?)");
+    SetProblem(Say(texts::kInUse, {path_}));
     return false;
   }
   return true;
@@ -64,7 +65,7 @@ std::optional<std::uint64_t> PosixTargetFile::RegularFileSize() {
     return std::nullopt;
   }
   if (!S_ISREG(info.st_mode)) {
-    SetProblem(path_ + ": not a regular file");
+    SetProblem(Say(texts::kNotRegularFile, {path_}));
     return std::nullopt;
   }
   size_ = static_cast<std::uint64_t>(info.st_size);
@@ -79,7 +80,7 @@ bool PosixTargetFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Failed();
     if (n == 0) {
-      SetProblem(path_ + ": ends before the bytes to be checked");
+      SetProblem(Say(texts::kEndsEarly, {path_}));
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -95,7 +96,7 @@ bool PosixTargetFile::WriteAt(std::uint64_t offset, std::span<const std::byte> b
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Failed();
     if (n == 0) {
-      SetProblem(path_ + ": the system wrote nothing");
+      SetProblem(Say(texts::kWroteNothing, {path_}));
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -113,12 +114,12 @@ bool PosixTargetFile::Commit() {
 void PosixTargetFile::Close() { fd_.Close(); }
 
 bool WineTargetFile::Open(const GamePath& path) {
-  std::string why;
+  wine::PathRefusal why = wine::PathRefusal::kNoPrefix;
   const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view(), &why);
   if (!host) {
     const std::optional<std::string> shown = Utf16ToUtf8(path.view());
-    SetProblem("the registered path " + (shown ? "\"" + *shown + "\" " : std::string()) +
-               "names no file Wine would open in " + prefix_ + ": " + why);
+    SetProblem(shown ? Say(texts::kPathUnresolved, {*shown, prefix_, Explain(why)})
+                     : Say(texts::kPathUnresolvedUnshown, {prefix_, Explain(why)}));
     return false;
   }
   return OpenHostPath(*host);

@@ -41,4 +41,24 @@ std::string Say(const Text& text, std::initializer_list<std::string_view> values
   return Say(ProcessLanguage(), text, values);
 }
 
+std::string Explain(wine::PathRefusal refusal) {
+  switch (refusal) {
+    case wine::PathRefusal::kNoPrefix:
+      return Say(texts::kRefusedNoPrefix);
+    case wine::PathRefusal::kNoDrive:
+      return Say(texts::kRefusedNoDrive);
+    case wine::PathRefusal::kMissingDrive:
+      return Say(texts::kRefusedMissingDrive);
+    case wine::PathRefusal::kNamesNoFile:
+      return Say(texts::kRefusedNamesNoFile);
+    case wine::PathRefusal::kInvalidCharacter:
+      return Say(texts::kRefusedInvalidCharacter);
+    case wine::PathRefusal::kNotUnicode:
+      return Say(texts::kRefusedNotUnicode);
+    case wine::PathRefusal::kAmbiguousCase:
+      return Say(texts::kRefusedAmbiguousCase);
+  }
+  return {};
+}
+
 }  // namespace quillbax

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "wine_prefix/wine_path.h"
+
 namespace quillbax {
 
 // The Linux program's own texts (all but the game's fixed messages, which are the same in
@@ -31,6 +33,9 @@ std::string Say(Language language, const Text& text,
                 std::initializer_list<std::string_view> values = {});
 // The same in this process's language.
 std::string Say(const Text& text, std::initializer_list<std::string_view> values = {});
+
+// Why Wine would open no file for a path, in words.
+std::string Explain(wine::PathRefusal refusal);
 
 // Every text, in one place.
 namespace texts {
@@ -144,6 +149,38 @@ inline constexpr Text kListPatched = {"state: already patched", "состоян�
 inline constexpr Text kListNotWritten = {"the list could not be written: {}",
                                          "не удалось вывести список: {}"};
 
+// Why the game's file could not be opened, checked or written.
+inline constexpr Text kPathNotUnicode = {"the game path is not valid Unicode text",
+                                         "путь к игре — не текст в Unicode"};
+inline constexpr Text kPathUnresolved = {
+    "the registered path \"{}\" names no file Wine would open in {}: {}",
+    "зарегистрированный путь «{}» не называет файл, который Wine открыл бы в {}: {}"};
+inline constexpr Text kPathUnresolvedUnshown = {
+    "the registered path names no file Wine would open in {}: {}",
+    "зарегистрированный путь не называет файл, который Wine открыл бы в {}: {}"};
+inline constexpr Text kRefusedNoPrefix = {"no Wine prefix", "нет префикса Wine"};
+inline constexpr Text kRefusedNoDrive = {"not a full path with a drive letter",
+                                         "это не полный путь с буквой диска"};
+inline constexpr Text kRefusedMissingDrive = {"a drive the prefix does not have",
+                                              "такого диска в префиксе нет"};
+inline constexpr Text kRefusedNamesNoFile = {"a form of path that names no file",
+                                             "путь такого вида не называет файл"};
+inline constexpr Text kRefusedInvalidCharacter = {"a character no file name may hold",
+                                                  "в нём символ, недопустимый в имени файла"};
+inline constexpr Text kRefusedNotUnicode = {"text that is not valid Unicode",
+                                            "это не текст в Unicode"};
+inline constexpr Text kRefusedAmbiguousCase = {
+    "several files whose names differ only in case, of which Wine may run any",
+    "есть несколько файлов, чьи имена различаются только регистром букв, и Wine может "
+    "запустить любой из них"};
+inline constexpr Text kInUse = {"{}: in use by another process (is the game running?)",
+                                "{}: файл занят другим процессом (игра запущена?)"};
+inline constexpr Text kNotRegularFile = {"{}: not a regular file", "{}: это не обычный файл"};
+inline constexpr Text kEndsEarly = {"{}: ends before the bytes to be checked",
+                                    "{}: файл кончается раньше проверяемых байтов"};
+inline constexpr Text kWroteNothing = {"{}: the system wrote nothing",
+                                       "{}: система ничего не записала"};
+
 // The terminal's message.
 inline constexpr Text kMessageNotShown = {"the message could not be shown on {}: {}",
                                           "не удалось показать сообщение в {}: {}"};
@@ -152,11 +189,45 @@ inline constexpr Text kStandardError = {"standard error", "стандартно�
 
 // All of the above, for the checks that hold for every text.
 inline constexpr const Text* kAll[] = {
-    &kHelp,           &kUsageError,  &kFoundIn,           &kSeveral,         &kRelativeWinePrefix,
-    &kNoHome,         &kNotFound,    &kListWinePrefix,    &kListNoHome,      &kListPlaces,
-    &kListFound,      &kListHolding, &kListNotRegistered, &kListNoPath,      &kListRegistered,
-    &kListNotUnicode, &kListNoFile,  &kListRuns,          &kListCannotPatch, &kListUnsupported,
-    &kListNotPatched, &kListPatched, &kListNotWritten,    &kMessageNotShown, &kStandardOutput,
+    &kHelp,
+    &kUsageError,
+    &kFoundIn,
+    &kSeveral,
+    &kRelativeWinePrefix,
+    &kNoHome,
+    &kNotFound,
+    &kListWinePrefix,
+    &kListNoHome,
+    &kListPlaces,
+    &kListFound,
+    &kListHolding,
+    &kListNotRegistered,
+    &kListNoPath,
+    &kListRegistered,
+    &kListNotUnicode,
+    &kListNoFile,
+    &kListRuns,
+    &kListCannotPatch,
+    &kListUnsupported,
+    &kListNotPatched,
+    &kListPatched,
+    &kListNotWritten,
+    &kPathNotUnicode,
+    &kPathUnresolved,
+    &kPathUnresolvedUnshown,
+    &kRefusedNoPrefix,
+    &kRefusedNoDrive,
+    &kRefusedMissingDrive,
+    &kRefusedNamesNoFile,
+    &kRefusedInvalidCharacter,
+    &kRefusedNotUnicode,
+    &kRefusedAmbiguousCase,
+    &kInUse,
+    &kNotRegularFile,
+    &kEndsEarly,
+    &kWroteNothing,
+    &kMessageNotShown,
+    &kStandardOutput,
     &kStandardError,
 };
 

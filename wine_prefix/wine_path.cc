@@ -170,12 +170,12 @@ std::u16string WineShortName(std::u16string_view name) {
 }
 
 std::optional<std::string> ResolveWinePath(const std::string& prefix, std::u16string_view path,
-                                           std::string* why) {
-  const auto refuse = [why](const char* reason) -> std::optional<std::string> {
+                                           PathRefusal* why) {
+  const auto refuse = [why](PathRefusal reason) -> std::optional<std::string> {
     if (why) *why = reason;
     return std::nullopt;
   };
-  if (prefix.empty()) return refuse("no Wine prefix");
+  if (prefix.empty()) return refuse(PathRefusal::kNoPrefix);
   bool normalise = true;
   if (StartsWith(path, u"\\\\?\\") || StartsWith(path, u"\\??\\")) {
     path.remove_prefix(4);
@@ -184,22 +184,22 @@ std::optional<std::string> ResolveWinePath(const std::string& prefix, std::u16st
     path.remove_prefix(4);
   }
   if (path.size() < 3 || path[1] != u':' || !IsSeparator(path[2])) {
-    return refuse("not a full path with a drive letter");
+    return refuse(PathRefusal::kNoDrive);
   }
   const char16_t letter = path[0] | 0x20;
-  if (letter < u'a' || letter > u'z') return refuse("not a full path with a drive letter");
+  if (letter < u'a' || letter > u'z') return refuse(PathRefusal::kNoDrive);
   const std::string drive = prefix + "/dosdevices/" + static_cast<char>(letter) + ":";
-  if (!Exists(drive)) return refuse("a drive the prefix does not have");
+  if (!Exists(drive)) return refuse(PathRefusal::kMissingDrive);
 
   std::string host = drive;
   bool missing = false;  // once a name is missing, nothing below it can exist
   const std::optional<std::vector<std::u16string_view>> names =
       SplitNames(path.substr(2), normalise);
-  if (!names) return refuse("a form of path that names no file");
+  if (!names) return refuse(PathRefusal::kNamesNoFile);
   for (const std::u16string_view name : *names) {
-    if (!ValidWindowsName(name)) return refuse("a character no file name may hold");
+    if (!ValidWindowsName(name)) return refuse(PathRefusal::kInvalidCharacter);
     const std::optional<std::string> as_written = Utf16ToUtf8(name);
-    if (!as_written) return refuse("text that is not valid Unicode");
+    if (!as_written) return refuse(PathRefusal::kNotUnicode);
     const std::string exact = host + "/" + *as_written;
     if (missing || Exists(exact)) {
       host = exact;
@@ -215,7 +215,7 @@ std::optional<std::string> ResolveWinePath(const std::string& prefix, std::u16st
         missing = true;
         break;
       case Found::kSeveral:
-        return refuse("several files whose names differ only in case, of which Wine may run any");
+        return refuse(PathRefusal::kAmbiguousCase);
     }
   }
   return host;

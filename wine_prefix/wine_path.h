@@ -18,8 +18,17 @@ namespace quillbax::wine {
 // the prefix lacks, a character no name may hold, text that is not valid UTF-16), and for a
 // name that several entries match: Wine takes whichever the folder lists first, which nothing
 // here can foresee, and a file Wine would not run must never be patched.
+enum class PathRefusal {
+  kNoPrefix,          // no Wine prefix
+  kNoDrive,           // not a full path with a drive letter
+  kMissingDrive,      // a drive the prefix does not have
+  kNamesNoFile,       // a form of path that names no file
+  kInvalidCharacter,  // a character no file name may hold
+  kNotUnicode,        // text that is not valid Unicode
+  kAmbiguousCase,     // several names that differ only in case, of which Wine may run any
+};
 std::optional<std::string> ResolveWinePath(const std::string& prefix, std::u16string_view path,
-                                           std::string* why = nullptr);
+                                           PathRefusal* why = nullptr);
 
 // The 8.3 name by which Wine also finds the file named `name`: `name` itself where it already
 // has that form, else the one Wine makes up from it.
