@@ -44,7 +44,7 @@ std::optional<std::string> YamlNode::ScalarAt(std::initializer_list<std::string_
     node = node->Find(entry);
     if (!node) return std::nullopt;
   }
-  if (node->kind != Kind::kScalar) return std::nullopt;
+  if (node->kind != Kind::kScalar || node->null) return std::nullopt;
   return node->scalar;
 }
 
@@ -96,7 +96,12 @@ std::optional<YamlNode> ParseYaml(std::string_view text) {
       case YAML_SCALAR_EVENT:
       case YAML_ALIAS_EVENT: {
         YamlNode node;
-        if (event.event.type == YAML_SCALAR_EVENT) node.scalar = ScalarText(event.event);
+        if (event.event.type == YAML_SCALAR_EVENT) {
+          node.scalar = ScalarText(event.event);
+          node.null = event.event.data.scalar.style == YAML_PLAIN_SCALAR_STYLE &&
+                      (node.scalar.empty() || node.scalar == "~" || node.scalar == "null" ||
+                       node.scalar == "Null" || node.scalar == "NULL");
+        }
         const bool is_key = next_is_key(node);
         place(std::move(node), is_key);
         break;

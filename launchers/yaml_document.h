@@ -15,12 +15,14 @@ struct YamlNode {
   enum class Kind { kScalar, kMapping, kSequence };
   Kind kind = Kind::kScalar;
   std::string scalar;              // kScalar: its text, escapes and line folding resolved
+  bool null = false;               // kScalar: YAML's null (a plain "~", "null" or nothing)
   std::string key;                 // the key of an entry of a mapping (a scalar key's text)
   std::vector<YamlNode> children;  // kMapping: its entries, in file order; kSequence: its items
 
   // The value of the mapping entry `key`, or nothing (also when this is no mapping).
   const YamlNode* Find(std::string_view entry) const;
-  // The text of the scalar at `path` of mapping keys below this node, or nothing.
+  // The text of the scalar at `path` of mapping keys below this node, or nothing (also for
+  // null).
   std::optional<std::string> ScalarAt(std::initializer_list<std::string_view> path) const;
 };
 

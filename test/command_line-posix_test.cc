@@ -23,6 +23,10 @@ const CommandLineCase kCases[] = {
     {"NoArguments", {}, Command::kPatch},
     {"Help", {"--help"}, Command::kHelp},
     {"Version", {"--version"}, Command::kVersion},
+    {"List", {"--list"}, Command::kList},
+    // --list only looks; it takes no prefix, so nothing can be patched by mistake.
+    {"ListWithPrefix", {"--list", "--prefix", "/a"}, Command::kUsageError},
+    {"PrefixWithList", {"--prefix", "/a", "--list"}, Command::kUsageError},
     // A player who guesses at an option must not get the game patched.
     {"ShortHelp", {"-h"}, Command::kUsageError},
     {"Unknown", {"--undo"}, Command::kUsageError},

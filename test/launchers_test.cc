@@ -134,7 +134,9 @@ TEST(Yaml, ReadsMappingsScalarsAndSequences) {
       "game2: &anchor {prefix: /x}\n"
       "alias: *anchor\n"
       "Path: /first\n"
-      "Path: /second\n");
+      "Path: /second\n"
+      "none: ~\n"
+      "tilde: '~'\n");
   ASSERT_TRUE(document);
   EXPECT_EQ(document->ScalarAt({"game", "prefix"}), "/home/u/Игры/very long name");
   EXPECT_EQ(document->ScalarAt({"folded"}), "one two");
