@@ -4,6 +4,11 @@
 # Every registration is written by `wine64 reg`, then saved to system.reg by stopping the server;
 # the program itself runs with Wine stopped, with standard input not a terminal.
 set -euo pipefail
+# A machine without Wine cannot run this test: ctest reports it skipped (status 77), and why.
+if [ ! -x /usr/lib/wine/wine64 ]; then
+  echo "SKIPPED: needs Wine, and /usr/lib/wine/wine64 is missing (tools/install-deps installs it)"
+  exit 77
+fi
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mkdir -p "$2" && cd "$2" && pwd)

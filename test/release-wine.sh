@@ -35,6 +35,10 @@ openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out s
   -extfile ext 2>/dev/null
 openssl pkcs12 -export -inkey signer.key -in signer.pem -certfile ca.pem -out signer.p12 \
   -passout pass:'a pass phrase'
+# The same, in the older format (RC2-40 and 3DES) that older OpenSSL and many Windows certificate
+# exports write.
+openssl pkcs12 -export -legacy -inkey signer.key -in signer.pem -certfile ca.pem \
+  -out signer-legacy.p12 -passout pass:'a pass phrase'
 
 # A time stamp authority of its own, certified by another CA, on this machine.
 openssl req -x509 -newkey rsa:2048 -nodes -keyout tsa-ca.key -out tsa-ca.pem -days 2 \
@@ -114,8 +118,39 @@ check "signature removed: the unsigned release byte for byte" \
   sh -c 'osslsigncode remove-signature -in signed/quillbax_ptch.exe -out removed.exe &&
          cmp removed.exe unsigned/quillbax_ptch.exe'
 
+check "older PKCS#12 format: the file needs OpenSSL's legacy algorithms" \
+  fails openssl pkcs12 -in signer-legacy.p12 -passin pass:'a pass phrase' -nokeys -out /dev/null
+check "older PKCS#12 format: signed release" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
+  "$source/tools/release" --sign signer-legacy.p12 --ca ca.pem --out older-format
+check "older PKCS#12 format: signature verifies against its CA" \
+  osslsigncode verify -CAfile ca.pem -in older-format/quillbax_ptch.exe
+check "older PKCS#12 format: the unsigned release without its signature" \
+  sh -c 'osslsigncode remove-signature -in older-format/quillbax_ptch.exe -out removed3.exe &&
+         cmp removed3.exe unsigned/quillbax_ptch.exe'
+
 # Mistakes leave the previous release as it was.
 cp -r signed kept
+: >empty.p12
+head -c 300 signer.p12 >truncated.p12
+# refused_saying PATTERN PASSWORD CERT: refused before building, with the reason (matching
+# PATTERN: OpenSSL's own where it gives one) and without blaming the password unless OpenSSL does.
+refused_saying() {
+  local out
+  out=$(refused_before_build env QUILLBAX_SIGN_PASSWORD="$2" "$source/tools/release" \
+          --sign "$3" --ca ca.pem --out signed) || { echo "$out"; return 1; }
+  echo "$out"
+  grep -q "$1" <<<"$out" || return 1
+  grep -q 'invalid password' <<<"$out" || ! grep -qi 'password' <<<"$out"
+}
+while IFS='|' read -r name pattern pass file; do
+  check "$name: refused before building, saying why" refused_saying "$pattern" "$pass" "$file"
+done <<'CASES'
+wrong password|Mac verify error: invalid password|wrong|signer.p12
+wrong password, older format|Mac verify error: invalid password|wrong|signer-legacy.p12
+a certificate, not a PKCS#12 file|asn1 encoding routines|a pass phrase|signer.pem
+a cut-off PKCS#12 file|asn1 encoding routines|a pass phrase|truncated.p12
+an empty file|empty.p12 is empty|a pass phrase|empty.p12
+CASES
 check "wrong password: refused before building" refused_before_build \
   env QUILLBAX_SIGN_PASSWORD=wrong "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
 check "wrong password: the previous release is kept" same_release signed kept

@@ -7,6 +7,11 @@
 # folder lists its names in, the Linux program opens none); and the 8.3 name Wine gives each
 # file of the tree resolves to that file.
 set -euo pipefail
+# A machine without Wine cannot run this test: ctest reports it skipped (status 77), and why.
+if [ ! -x /usr/lib/wine/wine64 ]; then
+  echo "SKIPPED: needs Wine, and /usr/lib/wine/wine64 is missing (tools/install-deps installs it)"
+  exit 77
+fi
 probe=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
