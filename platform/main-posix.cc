@@ -1,5 +1,7 @@
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -13,28 +15,30 @@
 #include "platform/prefix_report-posix.h"
 #include "platform/registry-posix.h"
 #include "platform/target_file-posix.h"
+#include "platform/texts-posix.h"
 #include "platform/user_folders-posix.h"
 
 namespace {
 
-// The dialog this run's messages go to: a desktop dialog when started from the desktop, the
-// terminal's streams otherwise. `reason` says why a run ended in an error.
+// The dialog this run's messages go to: a desktop dialog on `desktop` when started from the
+// desktop, the terminal's streams otherwise. `reason` says why a run ended in an error.
 template <typename Body>
-int WithDialog(const std::function<std::string()>& reason, Body body) {
+int WithDialog(const std::optional<quillbax::Displays>& desktop,
+               const std::function<std::string()>& reason, Body body) {
   quillbax::TerminalDialog terminal(reason);
-  quillbax::DesktopDialog desktop(terminal, reason);
-  quillbax::Dialog& dialog =
-      quillbax::StartedFromDesktop() ? static_cast<quillbax::Dialog&>(desktop) : terminal;
-  return body(dialog);
+  if (!desktop) return body(static_cast<quillbax::Dialog&>(terminal));
+  quillbax::DesktopDialog dialog(*desktop, terminal, reason);
+  return body(static_cast<quillbax::Dialog&>(dialog));
 }
 
-int Patch(const std::string& prefix) {
+int Patch(const std::optional<quillbax::Displays>& desktop, const std::string& prefix) {
   quillbax::WinePrefixRegistry registry(prefix);
   quillbax::WineTargetFile file(prefix);
-  return WithDialog([&] { return quillbax::FailureReason(registry, file); },
-                    [&](quillbax::Dialog& dialog) {
-                      return quillbax::TerminalExitStatus(quillbax::Run(registry, file, dialog));
-                    });
+  return WithDialog(
+      desktop, [&] { return quillbax::FailureReason(registry, file); },
+      [&](quillbax::Dialog& dialog) {
+        return quillbax::TerminalExitStatus(quillbax::Run(registry, file, dialog));
+      });
 }
 
 }  // namespace
@@ -58,18 +62,39 @@ int main(int argc, char** argv) {
 
   const quillbax::launchers::PrefixDecision decision =
       quillbax::launchers::DecidePrefix(sources, quillbax::HoldsTheGame);
+  // Started from the desktop, the player cannot pass --prefix and sees no standard error: the
+  // questions a terminal answers with a command line are put in dialogs instead.
+  const std::optional<quillbax::Displays> desktop = quillbax::DesktopSession();
+  using Answer = quillbax::DesktopAnswer::Kind;
   if (const auto* one = std::get_if<quillbax::launchers::OnePrefix>(&decision)) {
     if (one->searched) quillbax::ReportFoundPrefix(one->prefix);
-    return Patch(one->prefix.folder);
+    return Patch(desktop, one->prefix.folder);
   }
   if (const auto* several = std::get_if<quillbax::launchers::SeveralPrefixes>(&decision)) {
+    if (desktop) {
+      const quillbax::DesktopAnswer answer = quillbax::AskWhichPrefix(*desktop, several->prefixes);
+      if (answer.kind == Answer::kPicked) {
+        quillbax::ReportFoundPrefix(several->prefixes[answer.index]);
+        return Patch(desktop, several->prefixes[answer.index].folder);
+      }
+      if (answer.kind == Answer::kCancelled) {
+        std::fprintf(stderr, "quillbax_ptch: %s\n",
+                     quillbax::Say(quillbax::texts::kChoiceCancelled).c_str());
+        return quillbax::kUsageExitStatus;
+      }
+    }
     return quillbax::ReportSeveralPrefixes(several->prefixes);
+  }
+  if (desktop) {
+    const quillbax::DesktopAnswer answer = quillbax::AskForPrefixFolder(*desktop);
+    if (answer.kind == Answer::kPicked) return Patch(desktop, answer.folder);
   }
   const std::string why =
       quillbax::NoPrefixReason(std::get<quillbax::launchers::NoPrefix>(decision));
-  return WithDialog([&] { return why; },
-                    [](quillbax::Dialog& dialog) {
-                      return quillbax::TerminalExitStatus(
-                          quillbax::ShowOutcome(quillbax::Outcome::kNotRegistered, dialog));
-                    });
+  return WithDialog(
+      desktop, [&] { return why; },
+      [](quillbax::Dialog& dialog) {
+        return quillbax::TerminalExitStatus(
+            quillbax::ShowOutcome(quillbax::Outcome::kNotRegistered, dialog));
+      });
 }

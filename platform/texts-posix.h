@@ -181,6 +181,20 @@ inline constexpr Text kEndsEarly = {"{}: ends before the bytes to be checked",
 inline constexpr Text kWroteNothing = {"{}: the system wrote nothing",
                                        "{}: система ничего не записала"};
 
+// Started from the desktop: the questions put in dialogs.
+inline constexpr Text kChooseTitle = {"The Quillbax Show: which copy to patch?",
+                                      "The Quillbax Show: какую копию исправить?"};
+inline constexpr Text kChooseText = {
+    "The game is in {} Wine prefixes. Pick the one to switch the music on in:",
+    "Игра есть в нескольких префиксах Wine ({}). Выберите, в каком включить музыку:"};
+inline constexpr Text kLauncherColumn = {"Launcher", "Программа запуска"};
+inline constexpr Text kPrefixColumn = {"Wine prefix", "Префикс Wine"};
+inline constexpr Text kCancel = {"Cancel", "Отмена"};
+inline constexpr Text kChoiceCancelled = {"no prefix was picked; nothing was changed",
+                                          "префикс не выбран; ничего не изменено"};
+inline constexpr Text kFolderTitle = {"Where is the game's Wine prefix?",
+                                      "Где префикс Wine с игрой?"};
+
 // The terminal's message.
 inline constexpr Text kMessageNotShown = {"the message could not be shown on {}: {}",
                                           "не удалось показать сообщение в {}: {}"};
@@ -226,6 +240,13 @@ inline constexpr const Text* kAll[] = {
     &kNotRegularFile,
     &kEndsEarly,
     &kWroteNothing,
+    &kChooseTitle,
+    &kChooseText,
+    &kLauncherColumn,
+    &kPrefixColumn,
+    &kCancel,
+    &kChoiceCancelled,
+    &kFolderTitle,
     &kMessageNotShown,
     &kStandardOutput,
     &kStandardError,

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Usage: desktop-dialog.sh PROGRAM WORK_DIR
 # The Linux program started as from the desktop (no controlling terminal, a display) on a
-# virtual display: its message appears in a desktop dialog with exactly the expected title,
-# text and button, and pressing OK (or Esc) ends it with the outcome's status; with no dialog
-# tool, or none that reaches a display, it still ends, and the message is on its standard
-# output or error.
+# virtual display that lets in only clients with its cookie: its message appears in a desktop
+# dialog with exactly the expected title, text and button, and pressing OK (or Esc) ends it with
+# the outcome's status; with no dialog tool, or none that can open a window (no display, a
+# display that refuses it, a Wayland session and only xmessage), it still ends, and the message
+# is on its standard output or error; a dialog killed while shown is not shown again. With the
+# game in two prefixes it asks which to patch; with the game in none it asks for the folder.
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb zenity xdotool import setsid; do
+for tool in Xvfb zenity xmessage xwininfo xdotool import setsid; do
   command -v "$tool" >/dev/null || { echo "desktop-dialog: $tool is missing (tools/install-deps)"; exit 1; }
 done
 rm -rf "$work"/*
@@ -23,10 +25,27 @@ game=$prefix/drive_c/Games/Quillbax/quillbax.exe
 make_prefix() { make_stand_in_prefix "$prefix" "$1"; }
 patched() { [ "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; }
 
+# cookie FILE HEX: an Xauthority file (as xauth writes one) holding the cookie HEX for any
+# display of this host.
+cookie() {
+  /usr/bin/python3 - "$@" <<'PY'
+import socket, struct, sys
+def field(b): return struct.pack(">H", len(b)) + b
+with open(sys.argv[1], "wb") as f:
+    f.write(struct.pack(">H", 256) + field(socket.gethostname().encode()) + field(b"") +
+            field(b"MIT-MAGIC-COOKIE-1") + field(bytes.fromhex(sys.argv[2])))
+PY
+}
+cookie "$work/xauthority" "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+cookie "$work/wrong-xauthority" 00112233445566778899aabbccddeeff
+export XAUTHORITY=$work/xauthority
+# No settings service in the test session: zenity keeps its settings in memory.
+export GSETTINGS_BACKEND=memory
+
 rm -f "$work/display"
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$work/xvfb.log" 2>&1 \
-  3>"$work/display" &
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1024x768x24 -nolisten tcp </dev/null \
+  >"$work/xvfb.log" 2>&1 3>"$work/display" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 read -r -t 20 display <"$work/display" || { echo "desktop-dialog: Xvfb did not start"; exit 1; }
@@ -49,6 +68,12 @@ start() {
   setsid env WINEPREFIX="$prefix" "$@" "$program" </dev/null >"$work/stdout" 2>"$work/stderr" &
   run=$!
 }
+# search [VAR=VALUE...]: the same, without WINEPREFIX, in the home $work/home.
+search() {
+  setsid env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" "$@" \
+    "$program" </dev/null >"$work/stdout" 2>"$work/stderr" &
+  run=$!
+}
 finish() {  # sets `ended` to the program's exit status, or "still running" after ten seconds
   ended="still running"
   for _ in $(seq 200); do
@@ -60,6 +85,15 @@ finish() {  # sets `ended` to the program's exit status, or "still running" afte
     sleep 0.05
   done
   kill "$run" 2>/dev/null || true
+}
+# window TITLE: waits for the window titled TITLE; sets `window` and `pid` (its process).
+window() {
+  local pattern
+  pattern=$(printf '%s' "$1" | sed 's/[][\\^$.*?+(){}|]/\\&/g')
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$pattern\$" | head -n 1) || true
+  check "$1 window appears" test -n "$window"
+  pid=
+  [ -z "$window" ] || pid=$(xdotool getwindowpid "$window" 2>/dev/null) || true
 }
 # dialog TITLE KIND TEXT KEY SHOT: waits for the dialog, checks what zenity was asked to show
 # (title, kind, text and button), saves a picture of it and answers it with KEY.
@@ -106,5 +140,154 @@ finish
 check "no display reachable: it still ends, status 1" test "$ended" = 1
 check "no display reachable: the message is on standard error" grep -qF "Не установлена на вашем компьютере" "$work/stderr"
 
-echo "pictures: $work/desktop-success.png $work/desktop-error.png"
+make_prefix registered
+start XAUTHORITY="$work/wrong-xauthority"
+finish
+check "a display that refuses us: it still ends, status 0" test "$ended" = 0
+check "a display that refuses us: the message is on standard output" \
+  grep -qF "*** Подключена Музыка в Игре ***" "$work/stdout"
+
+# A Wayland session (a socket that takes connections) and no X server, with xmessage only.
+mkdir -p "$work/bin" "$work/run"
+ln -sf "$(command -v xmessage)" "$work/bin/xmessage"
+/usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(8); time.sleep(600)' \
+  "$work/run/wayland-test" &
+wayland=$!
+trap 'kill $xvfb $wayland 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -S "$work/run/wayland-test" ] && break; sleep 0.05; done
+make_prefix unregistered
+start DISPLAY= WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$work/run" PATH="$work/bin"
+finish
+kill $wayland 2>/dev/null || true
+check "Wayland and only xmessage: it still ends, status 1" test "$ended" = 1
+check "Wayland and only xmessage: the message is on standard error" \
+  grep -qF "Не установлена на вашем компьютере" "$work/stderr"
+
+# The message's dialog killed while shown: no second copy of it from another tool.
+make_prefix registered
+start
+window Information
+[ -z "$pid" ] || kill "$pid"
+finish
+check "dialog killed: it ends with the outcome's status, 0" test "$ended" = 0
+check "dialog killed: no other tool shows the message again" \
+  test -z "$(xdotool search --onlyvisible --name '^Information$' 2>/dev/null)"
+check "dialog killed: nor does the terminal's" test ! -s "$work/stdout"
+
+# The game in two prefixes that the search finds: ~/.wine and a winetricks prefix.
+home=$work/home
+two_prefixes() {
+  rm -rf "$home"
+  make_stand_in_prefix "$home/.wine" registered
+  first=$stand_in_game
+  make_stand_in_prefix "$home/.local/share/wineprefixes/Квилл" registered
+  second=$stand_in_game
+}
+offset_patched() { [ "$(dd if="$1" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; }
+choose_title="The Quillbax Show: which copy to patch?"
+
+two_prefixes
+search
+window "$choose_title"
+if [ -n "$pid" ]; then
+  mapfile -d '' got <"/proc/$pid/cmdline"
+  check "the choice lists both prefixes with their launchers" \
+    test "${got[*]: -8}" = "TRUE 1 Wine $home/.wine FALSE 2 winetricks $home/.local/share/wineprefixes/Квилл"
+  sleep 0.5
+  import -window root "$work/desktop-choice.png"
+  convert "$work/desktop-choice.png" -trim +repage "$work/desktop-choice.png"
+  # The second row's radio button, then OK: where zenity draws them in a 720x360 window.
+  xdotool mousemove --window "$window" 26 95 click 1 sleep 0.3 mousemove --window "$window" 668 335 click 1
+fi
+dialog Information --info "$success_text" Return desktop-chosen.png
+finish
+check "second picked: status 0" test "$ended" = 0
+check "second picked: the second copy is patched" offset_patched "$second"
+check "second picked: the first is not" fails offset_patched "$first"
+check "second picked: standard error names it" grep -qF "Wine prefix $home/.local/share/wineprefixes/Квилл (winetricks)" "$work/stderr"
+
+two_prefixes
+search
+window "$choose_title"
+[ -z "$window" ] || xdotool windowfocus --sync "$window" key Escape
+finish
+check "choice cancelled: status 64" test "$ended" = 64
+check "choice cancelled: nothing patched" eval '! offset_patched "$first" && ! offset_patched "$second"'
+check "choice cancelled: standard error says so" grep -qF "no prefix was picked" "$work/stderr"
+
+# A zenity that notes how it was started and what it was asked, then is closed: the question in
+# the locale's language, and the tool with default signal dispositions and an empty mask.
+mkdir -p "$work/stub"
+cat >"$work/stub/zenity" <<STUB
+#!/bin/sh
+/bin/grep -E '^Sig(Ign|Blk):' /proc/\$\$/status >"$work/stub-signals"
+printf '%s\n' "\$@" >"$work/stub-arguments"
+exit 1
+STUB
+chmod +x "$work/stub/zenity"
+two_prefixes
+search LC_ALL= LC_MESSAGES=ru_RU.UTF-8 PATH="$work/stub"
+finish
+check "Russian locale: the question in Russian" \
+  grep -qxF -- "--title=The Quillbax Show: какую копию исправить?" "$work/stub-arguments"
+check "Russian locale: closed, status 64" test "$ended" = 64
+check "Russian locale: standard error says so in Russian" \
+  grep -qF "префикс не выбран; ничего не изменено" "$work/stderr"
+# Signals 32 and 33 are the C library's own: glibc's posix_spawn leaves them ignored, and every
+# program linked with glibc takes them over as it starts.
+default_signals() {
+  local ignored blocked
+  ignored=$(awk '$1 == "SigIgn:" {print $2}' "$work/stub-signals")
+  blocked=$(awk '$1 == "SigBlk:" {print $2}' "$work/stub-signals")
+  [ -n "$ignored" ] && [ -n "$blocked" ] &&
+    (( (16#$ignored & ~16#180000000) == 0 && 16#$blocked == 0 ))
+}
+check "the dialog tool starts with no signal ignored and none blocked" default_signals
+
+# xmessage asks with one button per prefix.
+two_prefixes
+search PATH="$work/bin"
+window "$choose_title"
+if [ -n "$window" ]; then
+  # xmessage's buttons are its windows' last children, in order: 1, 2, Cancel.
+  button=$(xwininfo -tree -id "$window" | awk '/^ +0x[0-9a-f]+ .*: \(\) +[0-9]+x[0-9]+\+/ {print $1}' | tail -n 2 | head -n 1)
+  check "xmessage shows a button for the second prefix" test -n "$button"
+  [ -z "$button" ] || xdotool mousemove --window "$button" 5 5 click 1
+fi
+window Information
+[ -z "$window" ] || xdotool windowfocus --sync "$window" key Return
+finish
+check "xmessage, second picked: status 0" test "$ended" = 0
+check "xmessage, second picked: the second copy is patched" offset_patched "$second"
+check "xmessage, second picked: the first is not" fails offset_patched "$first"
+
+# The game in no prefix the search knows: the player is asked where it is.
+rm -rf "$home"
+mkdir -p "$home"
+elsewhere="$work/Мои игры/Квилл"
+make_stand_in_prefix "$elsewhere" registered
+folder_title="Where is the game's Wine prefix?"
+search
+window "$folder_title"
+if [ -n "$window" ]; then
+  xdotool windowfocus --sync "$window" key ctrl+l sleep 0.3 type --delay 20 "$elsewhere/"
+  xdotool sleep 0.3 key Return
+fi
+dialog Information --info "$success_text" Return desktop-folder.png
+finish
+check "folder picked: status 0" test "$ended" = 0
+check "folder picked: the game there is patched" offset_patched "$stand_in_game"
+
+make_stand_in_prefix "$elsewhere" registered
+search
+window "$folder_title"
+[ -z "$window" ] || xdotool windowfocus --sync "$window" key Escape
+dialog Error --error "$not_installed_text" Return desktop-folder-cancelled.png
+finish
+check "folder chooser cancelled: the not-installed message, status 1" test "$ended" = 1
+check "folder chooser cancelled: nothing patched" fails offset_patched "$stand_in_game"
+
+echo "pictures: $work/desktop-success.png $work/desktop-error.png $work/desktop-choice.png"
 checks_done
