@@ -269,12 +269,10 @@ mkdir -p "$home"
 elsewhere="$work/Мои игры/Квилл"
 make_stand_in_prefix "$elsewhere" registered
 folder_title="Where is the game's Wine prefix?"
-search
+# The chooser opens in the home folder; the prefix is that very folder here, so OK picks it.
+search HOME="$elsewhere"
 window "$folder_title"
-if [ -n "$window" ]; then
-  xdotool windowfocus --sync "$window" key ctrl+l sleep 0.3 type --delay 20 "$elsewhere/"
-  xdotool sleep 0.3 key Return
-fi
+[ -z "$window" ] || xdotool windowfocus --sync "$window" sleep 0.5 key Return
 dialog Information --info "$success_text" Return desktop-folder.png
 finish
 check "folder picked: status 0" test "$ended" = 0
