@@ -13,8 +13,8 @@ std::string Cell(std::string_view text) {
   for (const char c : text) {
     if (c == '\n') {
       cell += "<br>";
-    } else if (c == '|' || c == '<' || c == '>' || c == '*' || c == '_' || c == '`' ||
-               c == '[' || c == ']' || c == '\\') {
+    } else if (c == '|' || c == '<' || c == '>' || c == '*' || c == '_' || c == '`' || c == '[' ||
+               c == ']' || c == '\\') {
       cell += '\\';
       cell += c;
     } else {
