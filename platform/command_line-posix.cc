@@ -61,10 +61,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, Request&
       std::printf("quillbax_ptch %s\n", QUILLBAX_VERSION_TEXT);
       return 0;
     case Command::kUsageError:
-      std::fprintf(
-          stderr,
-          "quillbax_ptch: takes no arguments but --prefix DIR, --list, --help or --version; "
-          "nothing was changed\nTry 'quillbax_ptch --help'.\n");
+      std::fprintf(stderr, "quillbax_ptch: %s\n", Say(texts::kUsageError).c_str());
       return kUsageExitStatus;
   }
   return kUsageExitStatus;

@@ -1,5 +1,7 @@
 #include "platform/failure_reason-posix.h"
 
+#include "platform/texts-posix.h"
+
 namespace quillbax {
 
 std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
@@ -7,10 +9,9 @@ std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFi
   if (!file.problem().empty()) return file.problem();
   if (file.size()) {
     // Opened, sized and read without a fault, yet refused: the checks of the patch said no.
-    return file.host_path() + ": " + std::to_string(*file.size()) +
-           " bytes; not the program file of the game release this patch is for";
+    return Say(texts::kNotTheRelease, {file.host_path(), std::to_string(*file.size())});
   }
-  return "the game's App Paths entry in " + registry.hive_path() + " names no file";
+  return Say(texts::kEntryNamesNoFile, {registry.hive_path()});
 }
 
 }  // namespace quillbax

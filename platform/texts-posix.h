@@ -181,6 +181,11 @@ inline constexpr Text kInUse = {"{}: in use by another process (is the game runn
 inline constexpr Text kNotRegularFile = {"{}: not a regular file", "{}: это не обычный файл"};
 inline constexpr Text kEndsEarly = {"{}: ends before the bytes to be checked",
                                     "{}: файл кончается раньше проверяемых байтов"};
+inline constexpr Text kNotTheRelease = {
+    "{}: {} bytes; not the program file of the game release this patch is for",
+    "{}: {} байт; это не исполняемый файл того издания игры, для которого эта заплатка"};
+inline constexpr Text kEntryNamesNoFile = {"the game's App Paths entry in {} names no file",
+                                           "запись App Paths игры в {} не называет файл"};
 inline constexpr Text kWroteNothing = {"{}: the system wrote nothing",
                                        "{}: система ничего не записала"};
 
@@ -242,6 +247,8 @@ inline constexpr const Text* kAll[] = {
     &kInUse,
     &kNotRegularFile,
     &kEndsEarly,
+    &kNotTheRelease,
+    &kEntryNamesNoFile,
     &kWroteNothing,
     &kChooseTitle,
     &kChooseText,

@@ -481,11 +481,15 @@ def main():
         several = run(home, env=locale)
         listed = run(home, "--list", env=locale)
         helped = run(home, "--help", env=locale)
-        texts = [several.stderr.decode(), listed.stdout.decode(), helped.stdout.decode()]
+        misused = run(home, "--bogus", env=locale)
+        texts = [several.stderr.decode(), listed.stdout.decode(), helped.stdout.decode(),
+                 misused.stderr.decode()]
         russian = ["игра зарегистрирована в нескольких префиксах Wine (2); ничего не изменено",
-                   "Префиксов с игрой: 2", "Использование: quillbax_ptch"]
+                   "Префиксов с игрой: 2", "Использование: quillbax_ptch",
+                   "принимает только аргументы --prefix КАТАЛОГ"]
         english = ["the game is registered in 2 Wine prefixes; nothing was changed",
-                   "Prefixes that hold the game: 2", "Usage: quillbax_ptch"]
+                   "Prefixes that hold the game: 2", "Usage: quillbax_ptch",
+                   "takes no arguments but --prefix DIR"]
         expected, other = (russian, english) if want == "ru" else (english, russian)
         check(f"texts in {want} for {locale}", several.returncode == 64 and
               all(e in t and o not in t for e, o, t in zip(expected, other, texts)),
