@@ -140,9 +140,9 @@ TEST_F(WinePrefixTest, KeyNameMatchesWithoutRegardToCase) {
 // Keys whose names run alike a long way, before and after the game's, are told apart from it.
 TEST_F(WinePrefixTest, NeighboursWithLongSharedNamesAreNotTheGame) {
   const std::string app_paths = R"([Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\)";
-  const std::string neighbours[] = {"quillbax.ex] 1",          "quillbax.exe.old] 1",
-                                    R"(quillbax.exe\\Sub] 1)", "quillbax] 1",
-                                    "QUILLBAX.EXF] 1",         "quillbax.ex\\e] 1"};
+  // (A key below the game's would make Wine create the game's key: see kRepeatedKeys.)
+  const std::string neighbours[] = {"quillbax.ex] 1",  "quillbax.exe.old] 1", "quillbax] 1",
+                                    "QUILLBAX.EXF] 1", "quillbax.ex\\e] 1",   "xquillbax.exe] 1"};
   std::string before, after;
   for (const std::string& name : neighbours) {
     before += app_paths + name + "\n@=\"C:\\\\before.exe\"\n\n";

@@ -27,6 +27,14 @@ std::size_t SamePrefix(std::string_view a, std::string_view b) {
 }  // namespace
 
 KeyHeaderFilter::KeyHeaderFilter(std::u16string_view key) {
+  const std::size_t last = key.rfind(u'\\');
+  for (const char16_t c : key.substr(last == std::u16string_view::npos ? 0 : last + 1)) {
+    if (c < 0x20 || c > 0x7E || c == u'[' || c == u']') {
+      last_name_.clear();
+      break;
+    }
+    last_name_ += static_cast<char>(c);
+  }
   for (const char16_t c : key) {
     if (c < 0x20 || c > 0x7E) {
       escaped_.clear();
@@ -44,6 +52,46 @@ bool KeyHeaderFilter::MayName(std::string_view header) const {
     return header[i] == '\\' || escaped_[i] == '\\';
   }
   return true;
+}
+
+bool KeyHeaderFilter::LastNameDiffers(std::string_view name) const {
+  if (last_name_.empty()) return false;
+  // The name ends at its only "]"; any more, and an escape may hide where.
+  const std::size_t close = name.find(']');
+  if (close == std::string_view::npos || name.find(']', close + 1) != std::string_view::npos) {
+    return false;
+  }
+  std::size_t start = close;
+  while (start > 0) {
+    const auto c = static_cast<unsigned char>(name[start - 1]);
+    if (c < 0x20 || c > 0x7E) return false;
+    if (c == '\\') break;
+    --start;
+  }
+  if (start == close) return false;  // a trailing backslash, which names nothing
+  // An odd run of backslashes before the name escapes its first character.
+  std::size_t run = 0;
+  while (run < start && name[start - 1 - run] == '\\') ++run;
+  if (run % 2 != 0) return false;
+  const std::string_view last = name.substr(start, close - start);
+  return last.size() != last_name_.size() ||
+         !std::equal(last.begin(), last.end(), last_name_.begin(),
+                     [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+}
+
+bool KeyHeaderFilter::MayMatter(std::string_view text) const {
+  if (MayName(text)) return true;
+  std::size_t end = text.find('\n');
+  if (end == std::string_view::npos || !LastNameDiffers(text.substr(0, end))) return true;
+  // Wine writes "#time=...", then "#class=..." and "#link" where a key has them.
+  while (true) {
+    const std::size_t start = end + 1;
+    if (start >= text.size()) return true;
+    if (text[start] != '#') return false;
+    if (text.substr(start).starts_with("#link")) return true;
+    end = text.find('\n', start);
+    if (end == std::string_view::npos) return true;
+  }
 }
 
 }  // namespace quillbax::wine

@@ -13,15 +13,30 @@ class KeyHeaderFilter {
  public:
   explicit KeyHeaderFilter(std::u16string_view key);
 
-  // False only when the header's text after "[" cannot name the key: the two differ, ignoring
-  // ASCII case, at a byte where neither has an escape. `header` may be cut short, or run on
-  // past its line: what is not at hand yet is not held against it.
+  // False only when the header's text after "[" cannot name the key or one of its ancestors:
+  // the two differ, ignoring ASCII case, at a byte where neither has an escape (no other unit
+  // folds to an ASCII letter in Wine's case table). `header` may be cut short, or run on past
+  // its line: what is not at hand yet is not held against it.
   bool MayName(std::string_view header) const;
 
+  // False only when the section that `text` (after "[") starts cannot matter to the key: it
+  // cannot name the key or an ancestor (MayName), its last name is not the key's (only then
+  // can links lead it to the key: they stand for what comes before the last name), and the
+  // comment lines Wine writes after a header hold no "#link". `text` runs on past the header;
+  // when it stops before that is settled, the section may matter.
+  bool MayMatter(std::string_view text) const;
+
  private:
+  // The header's last name, when it is plain printable ASCII and differs from the key's
+  // without regard to ASCII case.
+  bool LastNameDiffers(std::string_view name) const;
+
   // The key as Wine writes it in a header, "\\", "[" and "]" escaped; empty (letting every
   // header through) when the key is not all printable ASCII, which Wine escapes in other ways.
   std::string escaped_;
+  // The key's last name, when it is plain printable ASCII without "\\", "[" and "]"; empty
+  // otherwise.
+  std::string last_name_;
 };
 
 }  // namespace quillbax::wine

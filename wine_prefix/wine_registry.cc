@@ -8,6 +8,7 @@
 
 #include "wine_prefix/key_header_filter.h"
 #include "wine_prefix/utf8.h"
+#include "wine_prefix/wine_case.h"
 
 namespace quillbax::wine {
 namespace {
@@ -137,20 +138,42 @@ bool TakeEscapedUtf16Le(Cursor& in, char end, std::vector<std::byte>& out) {
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
 
-// How much of `key` the escaped key name up to "]" names, without regard to ASCII case: all of
-// it, or a part of it that ends where one of its names ends (an ancestor of the key). Nothing
-// for any other key. Reads no further than the first difference, which for nearly every key of
-// a hive comes early.
-std::optional<std::size_t> KeyPrefixNamed(Cursor in, std::u16string_view key) {
-  std::size_t matched = 0;
-  const Scan scan = ScanEscaped(in, ']', [&](char16_t unit) {
-    if (matched == key.size() || AsciiLower(unit) != AsciiLower(key[matched])) return false;
-    ++matched;
-    return true;
+// Key and value names as Wine's server compares them: unit by unit, folded by the case table
+// of Wine's ntdll (the server's own key comparison takes exactly the same units for equal).
+char16_t Folded(char16_t c) { return c < 0x80 ? AsciiLower(c) : WineLower(c); }
+
+// A key path in the form it is compared in: folded, and its names joined by single
+// backslashes, as Wine splits a path (leading, trailing and repeated backslashes name nothing).
+std::u16string Normalised(std::u16string_view path, bool fold) {
+  std::u16string out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == u'\\') {
+      if (!out.empty() && out.back() != u'\\') out += u'\\';
+      continue;
+    }
+    out += fold ? Folded(path[i]) : path[i];
+  }
+  if (!out.empty() && out.back() == u'\\') out.pop_back();
+  return out;
+}
+
+// Whether `name` is `folded` (already folded) without regard to case, Wine's way.
+bool SameName(std::u16string_view name, std::u16string_view folded) {
+  return name.size() == folded.size() &&
+         std::equal(name.begin(), name.end(), folded.begin(),
+                    [](char16_t a, char16_t b) { return Folded(a) == b; });
+}
+
+// A key header's name, escapes undone; nothing when it does not parse or is longer than any
+// key's path can be.
+std::optional<std::u16string> HeaderName(Cursor in) {
+  std::u16string name;
+  const Scan scan = ScanEscaped(in, ']', [&name](char16_t unit) {
+    name += unit;
+    return name.size() <= 32767;
   });
-  if (scan != Scan::kEnded || matched == 0) return std::nullopt;
-  if (matched < key.size() && key[matched] != u'\\') return std::nullopt;
-  return matched;
+  if (scan != Scan::kEnded) return std::nullopt;
+  return name;
 }
 
 // The target of a registry link, below the machine root ("\Registry\Machine\..."); nothing
@@ -163,12 +186,69 @@ std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
     target += static_cast<char16_t>(std::to_integer<unsigned>(value.data[i]) |
                                     (std::to_integer<unsigned>(value.data[i + 1]) << 8));
   }
-  if (target.size() <= kMachine.size()) return std::nullopt;
-  for (std::size_t i = 0; i < kMachine.size(); ++i) {
-    if (AsciiLower(target[i]) != kMachine[i]) return std::nullopt;
+  if (target.size() <= kMachine.size() ||
+      !SameName(std::u16string_view(target).substr(0, kMachine.size()), kMachine)) {
+    return std::nullopt;
   }
   return target.substr(kMachine.size());
 }
+
+// What the file has made of the keys that matter: those marked as links, and the sought key's
+// ancestors (a later section may mark one), by their folded paths. A hive has a few dozen links.
+struct LinkKey {
+  std::u16string path;
+  bool link = false;
+  std::optional<StoredValue> link_value;
+};
+
+class LinkKeys {
+ public:
+  const LinkKey* Find(std::u16string_view path) const {
+    for (const LinkKey& key : keys_) {
+      if (key.path == path) return &key;
+    }
+    return nullptr;
+  }
+  LinkKey& Add(std::u16string_view path) {
+    for (LinkKey& key : keys_) {
+      if (key.path == path) return key;
+    }
+    return keys_.emplace_back(LinkKey{std::u16string(path), false, std::nullopt});
+  }
+
+  // The first key along `path` (folded), from the root down, that is a link: where its name
+  // ends in `path`, and the key. With `itself`, `path` as a whole counts too.
+  std::optional<std::pair<std::size_t, const LinkKey*>> FirstLink(std::u16string_view path,
+                                                                  bool itself) const {
+    for (std::size_t end = path.find(u'\\');; end = path.find(u'\\', end + 1)) {
+      if (end == std::u16string_view::npos && !itself) return std::nullopt;
+      const std::size_t length = std::min(end, path.size());
+      if (const LinkKey* key = Find(path.substr(0, length)); key && key->link) {
+        return std::make_pair(length, key);
+      }
+      if (end == std::u16string_view::npos) return std::nullopt;
+    }
+  }
+
+  // The key a section headed `path` (folded) fills as Wine loads it: links along the way, not
+  // the key itself, are followed as they stand when the section is read. Nothing when a link
+  // leads out of the machine's keys or a chain of them is longer than Wine follows.
+  std::optional<std::u16string> Resolve(std::u16string path) const {
+    for (int hops = 0;; ++hops) {
+      const auto link = FirstLink(path, false);
+      if (!link) return path;
+      if (hops == kMaxLinkHops) return std::nullopt;
+      const LinkKey& key = *link->second;
+      const std::optional<std::u16string> target =
+          key.link_value ? MachineLinkTarget(*key.link_value) : std::nullopt;
+      if (!target) return std::nullopt;
+      path = Normalised(*target, true) + path.substr(link->first);
+    }
+  }
+
+ private:
+  std::vector<LinkKey> keys_;
+};
 
 bool OnlyBlanks(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
@@ -340,95 +420,136 @@ std::optional<StoredValue> TakeData(Cursor in, Lines& lines) {
   return value;
 }
 
-// What the parser gathers of one key: its default value, and whether it is a link and where to.
-struct KeyLines {
+// What one section sets: its default value, whether it marks its key a link, and the link's
+// target value. Only what matters here is kept.
+struct SectionLines {
   std::optional<StoredValue> default_value;
   bool link = false;
   std::optional<StoredValue> link_value;
 };
 
-// One value line of a key ("@=..." or "\"name\"=..."), with its continuation lines. Only the
-// default value and a link's "SymbolicLinkValue" are kept. False when the line does not parse.
-bool TakeValueLine(Cursor in, Lines& lines, KeyLines& key) {
+// One value line ("@=...", or "\"name\"=..." where the empty name is the default value too),
+// with its continuation lines. With `all`, every line is parsed and the default value and
+// "SymbolicLinkValue" (in any case) are kept; without, only a line of the latter is parsed, and
+// one that does not parse is passed over. False when a line that must parse does not.
+bool TakeValueLine(Cursor in, Lines& lines, SectionLines& section, bool all) {
   bool is_default = false, is_link_value = false;
   if (in.Take("@=")) {
     is_default = true;
   } else if (in.Take("\"")) {
+    static constexpr std::u16string_view kLinkValue = u"symboliclinkvalue";
     std::u16string name;
     const auto keep = [&name](char16_t unit) {
-      if (name.size() < 64) name += unit;  // longer than any name that matters here
+      if (name.size() <= kLinkValue.size()) name += unit;  // longer than any name that matters
       return true;
     };
-    if (ScanEscaped(in, '"', keep) != Scan::kEnded || !in.Take("=")) return false;
-    constexpr std::u16string_view kLinkValue = u"symboliclinkvalue";
-    is_link_value = name.size() == kLinkValue.size() &&
-                    std::equal(name.begin(), name.end(), kLinkValue.begin(),
-                               [](char16_t a, char16_t b) { return AsciiLower(a) == b; });
+    if (ScanEscaped(in, '"', keep) != Scan::kEnded || !in.Take("=")) return !all;
+    is_default = name.empty();
+    is_link_value = SameName(name, kLinkValue);
   } else {
-    return false;
+    return !all;
   }
+  if (!all && !is_link_value) return true;
   std::optional<StoredValue> value = TakeData(in, lines);
-  if (!value) return false;
-  if (is_default && !key.default_value) key.default_value = std::move(value);
-  if (is_link_value) key.link_value = std::move(value);
+  if (!value) return !all;
+  if (is_default) section.default_value = std::move(value);
+  if (is_link_value) section.link_value = std::move(value);
   return true;
 }
 
-// The parser: the header line, then key headers, and the lines of the sought key and of its
-// ancestors. Wine writes every key before the keys below it, so the sought key's ancestors
-// have all been read when its own lines end.
+// What a section's key is to the lookup.
+enum class Role {
+  kSkipped,     // another key, not a link as far as its first lines tell: its lines unread
+  kKey,         // the sought key
+  kDescendant,  // below it: loading it creates the key, and sets nothing on it
+  kOther,       // an ancestor, or a key that may be a link: read for "#link" and its target
+};
+
+// The parser, one pass: the header line, then key headers, and the lines of the sections that
+// matter. Every section of the sought key is merged in file order; links along the way are
+// followed as they stand when each section is read, the way Wine loads the file; links along
+// the sought key's own path are reported as they stand at the end, the way Wine looks it up.
 DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   DefaultValueLookup result;
   const std::optional<std::string_view> header = lines.Next();
   if (!header || *header != "WINE REGISTRY Version 2") return result;
 
-  // Outside the key, only headers that may name it are looked at (see KeyHeaderFilter); that
-  // lets its ancestors' headers through too.
-  const KeyHeaderFilter filter(key_path);
-  const auto may_name = [&filter](std::string_view text) { return filter.MayName(text); };
-  std::optional<std::size_t> named;  // how much of key_path the current key names
-  KeyLines key;
+  const std::u16string key = Normalised(key_path, false);
+  const std::u16string folded_key = Normalised(key, true);
+  // Outside the sections that matter, only headers that may start one are decoded (see
+  // KeyHeaderFilter): the key's, its ancestors', those that may reach it through a link, and
+  // those whose first lines mark them a link.
+  const KeyHeaderFilter filter(key);
+  const auto may_matter = [&filter](std::string_view text) { return filter.MayMatter(text); };
+
+  LinkKeys links;
+  bool key_seen = false;
+  std::optional<StoredValue> default_value;
+  Role role = Role::kSkipped;
+  std::u16string path;  // of the section being read, folded, links resolved
+  SectionLines section;
+  const auto end_section = [&] {
+    if (role == Role::kKey) {
+      if (section.default_value) default_value = std::move(section.default_value);
+    }
+    if (role == Role::kKey || role == Role::kOther) {
+      const bool ancestor = folded_key.starts_with(path) && folded_key[path.size()] == u'\\';
+      if (section.link || role == Role::kKey || ancestor || links.Find(path)) {
+        LinkKey& entry = links.Add(path);
+        entry.link = entry.link || section.link;
+        if (section.link_value) entry.link_value = std::move(section.link_value);
+      }
+    }
+    section = {};
+    role = Role::kSkipped;
+  };
+
   while (const std::optional<std::string_view> line =
-             named ? lines.Next() : lines.NextLineStartingWith('[', may_name)) {
+             role != Role::kSkipped ? lines.Next() : lines.NextLineStartingWith('[', may_matter)) {
     Cursor in(*line);
     if (in.Take("[")) {
-      // A link along the path takes the lookup elsewhere: the first one met, nearest the root.
-      if (named && key.link) break;
-      if (named == key_path.size()) break;  // the key's lines end where the next key starts
-      named = KeyPrefixNamed(in, key_path);
-      key = {};
-      continue;
-    }
-    if (!named) continue;
-    if (in.Take("#link")) {
-      if (OnlyBlanks(in.rest())) key.link = true;
-      continue;
-    }
-    if (in.done() || in.peek() == '#' || in.peek() == ';') continue;
-    if (*named < key_path.size()) {
-      // An ancestor: only its link, if it is one, matters; its other lines are not read.
-      if (in.peek() == '"' && in.rest().starts_with("\"SymbolicLinkValue\"=") &&
-          !TakeValueLine(in, lines, key)) {
-        return {};
+      end_section();
+      const std::optional<std::u16string> name = HeaderName(in);
+      // A section whose name does not parse, or whose links lead nowhere, is not loaded.
+      std::optional<std::u16string> resolved =
+          name ? links.Resolve(Normalised(*name, true)) : std::nullopt;
+      if (!resolved || resolved->empty()) continue;
+      path = std::move(*resolved);
+      if (path == folded_key) {
+        role = Role::kKey;
+        key_seen = true;
+      } else if (path.starts_with(folded_key) && path[folded_key.size()] == u'\\') {
+        role = Role::kDescendant;
+        key_seen = true;
+      } else {
+        role = Role::kOther;
       }
       continue;
     }
-    if (!TakeValueLine(in, lines, key)) return {};
+    if (role == Role::kDescendant) continue;
+    if (in.Take("#link")) {
+      if (OnlyBlanks(in.rest())) section.link = true;
+      continue;
+    }
+    if (in.done() || in.peek() == '#' || in.peek() == ';') continue;
+    // The key's own lines must all parse; of other keys', only the link's target is read.
+    if (!TakeValueLine(in, lines, section, role == Role::kKey)) return {};
   }
+  end_section();
   if (lines.failed()) return {};
-  if (named && key.link) {
+
+  result.status = DefaultValueLookup::Status::kNoKey;
+  if (const auto link = links.FirstLink(folded_key, true)) {
     // A link whose target is not below the machine root leads nowhere that is looked in.
+    const LinkKey& entry = *link->second;
     const std::optional<std::u16string> target =
-        key.link_value ? MachineLinkTarget(*key.link_value) : std::nullopt;
-    if (target) result.link = DefaultValueLookup::Link{*named, *target};
-    result.status = DefaultValueLookup::Status::kNoKey;
+        entry.link_value ? MachineLinkTarget(*entry.link_value) : std::nullopt;
+    if (target) result.link = *target + key.substr(link->first);
     return result;
   }
-  if (named == key_path.size()) {
+  if (key_seen) {
     result.status = DefaultValueLookup::Status::kFound;
-    result.value = std::move(key.default_value);
-  } else {
-    result.status = DefaultValueLookup::Status::kNoKey;
+    result.value = std::move(default_value);
   }
   return result;
 }
