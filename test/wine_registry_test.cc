@@ -3,14 +3,17 @@
 // hex(1) forms, `wine64 regedit /S` on a UTF-16 .reg file), then read back from system.reg.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "patch/game_location.h"
 #include "platform/registry-posix.h"
 #include "test/case_name.h"
 #include "test/system_file.h"
+#include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_registry.h"
 
 namespace quillbax {
@@ -227,6 +230,76 @@ TEST_F(WinePrefixTest, RegistryLinksOnTheWayAreFollowed) {
       EXPECT_EQ(path.view(), u"C:\\q.exe");
     }
   }
+}
+
+// The hives of test/wine_hives hold the game's key more than once, or reach it through links,
+// each appended to a machine hive; answers.tsv says what Wine 8.0 read after loading each (the
+// test wine_judged asks the installed Wine again). The hive they are appended to here has the
+// keys they rely on as Wine writes them: the 32-bit view's App Paths, a link to the 64-bit one.
+std::string WineBaseHive() {
+  return kHeader + "#arch=win64\n\n" + Key("Software", "") + Key(R"(Software\\Microsoft)", "") +
+         Key(R"(Software\\Microsoft\\Windows\\CurrentVersion)",
+             "\"ProgramFilesDir\"=\"C:\\\\Program Files\"\n") +
+         Key(kAppPaths, "") +
+         Key(kAppPaths + R"(\\iexplore.exe)",
+             R"(@="C:\\Program Files (x86)\\Internet Explorer\\iexplore.exe")"
+             "\n") +
+         R"([Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths] 1797359066)"
+         "\n#time=1dd8cc18468933e\n#link\n"
+         R"("SymbolicLinkValue"=hex(6):5c,00,52,00,65,00,67,00,69,00,73,00,74,00,72,00,79,\)"
+         "\n"
+         R"(  00,5c,00,4d,00,61,00,63,00,68,00,69,00,6e,00,65,00,5c,00,53,00,6f,00,66,00,\)"
+         "\n"
+         R"(  74,00,77,00,61,00,72,00,65,00,5c,00,4d,00,69,00,63,00,72,00,6f,00,73,00,6f,\)"
+         "\n"
+         R"(  00,66,00,74,00,5c,00,57,00,69,00,6e,00,64,00,6f,00,77,00,73,00,5c,00,43,00,\)"
+         "\n"
+         R"(  75,00,72,00,72,00,65,00,6e,00,74,00,56,00,65,00,72,00,73,00,69,00,6f,00,6e,\)"
+         "\n"
+         R"(  00,5c,00,41,00,70,00,70,00,20,00,50,00,61,00,74,00,68,00,73,00)"
+         "\n\n" +
+         Key(R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run)", "");
+}
+
+// What Wine's `reg query KEY /ve` shows, in the words of answers.tsv.
+std::string Answer(WinePrefixRegistry& registry) {
+  if (!registry.OpenMachineKey(kRegistrationKey)) return "no key";
+  std::array<std::byte, 4096> buffer;
+  const Registry::Value value = registry.ReadDefaultValue(buffer);
+  if (value.status == Registry::ReadStatus::kMissing) return "no value";
+  if (value.status != Registry::ReadStatus::kRead) return "unreadable";
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < value.size; i += 2) {
+    const auto unit = static_cast<char16_t>(std::to_integer<unsigned>(buffer[i]) |
+                                            std::to_integer<unsigned>(buffer[i + 1]) << 8);
+    if (unit == 0) break;
+    text += unit;
+  }
+  const char* type = value.type == kRegString         ? "REG_SZ "
+                     : value.type == kRegExpandString ? "REG_EXPAND_SZ "
+                                                      : "other ";
+  return type + Utf16ToUtf8(text).value_or("(not UTF-16)");
+}
+
+TEST_F(WinePrefixTest, RepeatedKeysReadAsWineReadsThem) {
+  const std::filesystem::path dir = QUILLBAX_WINE_HIVES_DIR;
+  std::ifstream answers(dir / "answers.tsv");
+  int cases = 0;
+  for (std::string line; std::getline(answers, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string name = line.substr(0, tab);
+    SCOPED_TRACE(name);
+    std::ifstream file(dir / (name + ".reg"), std::ios::binary);
+    ASSERT_TRUE(file) << name;
+    const std::string hive = WineBaseHive() + std::string(std::istreambuf_iterator<char>(file), {});
+    std::ofstream(dir_.path() / "system.reg", std::ios::binary) << hive;
+    WinePrefixRegistry registry(dir_.path().string());
+    EXPECT_EQ(Answer(registry), line.substr(tab + 1));
+    ++cases;
+  }
+  EXPECT_GE(cases, 20);
 }
 
 TEST_F(WinePrefixTest, LongHexValueOverManyLines) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace quillbax::wine {
 namespace {
@@ -24,6 +25,28 @@ std::size_t SamePrefix(std::string_view a, std::string_view b) {
   return i;
 }
 
+// `key` as Wine writes it in a header, "\\", "[" and "]" escaped; nothing when it is not all
+// printable ASCII, which Wine escapes in other ways.
+std::optional<std::string> Escaped(std::u16string_view key) {
+  std::string escaped;
+  for (const char16_t c : key) {
+    if (c < 0x20 || c > 0x7E) return std::nullopt;
+    if (c == u'\\' || c == u'[' || c == u']') escaped += '\\';
+    escaped += static_cast<char>(c);
+  }
+  return escaped;
+}
+
+// Whether `header` may name the key written `escaped`, or one of its ancestors or descendants.
+bool MayNameEscaped(std::string_view header, std::string_view escaped) {
+  for (std::size_t i = SamePrefix(header, escaped); i < escaped.size(); ++i) {
+    if (i == header.size()) return true;  // the rest is not at hand yet
+    if (AsciiLower(header[i]) == AsciiLower(escaped[i])) continue;
+    return header[i] == '\\' || escaped[i] == '\\';
+  }
+  return true;
+}
+
 }  // namespace
 
 KeyHeaderFilter::KeyHeaderFilter(std::u16string_view key) {
@@ -35,23 +58,22 @@ KeyHeaderFilter::KeyHeaderFilter(std::u16string_view key) {
     }
     last_name_ += static_cast<char>(c);
   }
-  for (const char16_t c : key) {
-    if (c < 0x20 || c > 0x7E) {
-      escaped_.clear();
-      return;
+  escaped_ = Escaped(key).value_or("");
+}
+
+void KeyHeaderFilter::AddLinkToKey(std::u16string_view link) {
+  std::optional<std::string> escaped = Escaped(link);
+  if (escaped && !escaped->empty()) {
+    if (std::find(links_to_key_.begin(), links_to_key_.end(), *escaped) == links_to_key_.end()) {
+      links_to_key_.push_back(std::move(*escaped));
     }
-    if (c == u'\\' || c == u'[' || c == u']') escaped_ += '\\';
-    escaped_ += static_cast<char>(c);
+  } else {
+    escaped_.clear();
   }
 }
 
 bool KeyHeaderFilter::MayName(std::string_view header) const {
-  for (std::size_t i = SamePrefix(header, escaped_); i < escaped_.size(); ++i) {
-    if (i == header.size()) return true;  // the rest is not at hand yet
-    if (AsciiLower(header[i]) == AsciiLower(escaped_[i])) continue;
-    return header[i] == '\\' || escaped_[i] == '\\';
-  }
-  return true;
+  return MayNameEscaped(header, escaped_);
 }
 
 bool KeyHeaderFilter::LastNameDiffers(std::string_view name) const {
@@ -81,6 +103,9 @@ bool KeyHeaderFilter::LastNameDiffers(std::string_view name) const {
 
 bool KeyHeaderFilter::MayMatter(std::string_view text) const {
   if (MayName(text)) return true;
+  for (const std::string& link : links_to_key_) {
+    if (MayNameEscaped(text, link)) return true;
+  }
   std::size_t end = text.find('\n');
   if (end == std::string_view::npos || !LastNameDiffers(text.substr(0, end))) return true;
   // Wine writes "#time=...", then "#class=..." and "#link" where a key has them.

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillbax::wine {
 
@@ -20,11 +21,15 @@ class KeyHeaderFilter {
   bool MayName(std::string_view header) const;
 
   // False only when the section that `text` (after "[") starts cannot matter to the key: it
-  // cannot name the key or an ancestor (MayName), its last name is not the key's (only then
-  // can links lead it to the key: they stand for what comes before the last name), and the
-  // comment lines Wine writes after a header hold no "#link". `text` runs on past the header;
-  // when it stops before that is settled, the section may matter.
+  // cannot name the key or an ancestor (MayName), nor a link added by AddLinkToKey; its last
+  // name is not the key's (links along the way keep the last name); and the comment lines Wine
+  // writes after a header hold no "#link". `text` runs on past the header; when it stops
+  // before that is settled, the section may matter.
   bool MayMatter(std::string_view text) const;
+
+  // A key (unescaped) that is a link to the sought key, or below it: a section headed with its
+  // name is loaded into the link's target, whatever its last name.
+  void AddLinkToKey(std::u16string_view link);
 
  private:
   // The header's last name, when it is plain printable ASCII and differs from the key's
@@ -32,8 +37,10 @@ class KeyHeaderFilter {
   bool LastNameDiffers(std::string_view name) const;
 
   // The key as Wine writes it in a header, "\\", "[" and "]" escaped; empty (letting every
-  // header through) when the key is not all printable ASCII, which Wine escapes in other ways.
+  // header through) when the key, or a link to it, is not all printable ASCII, which Wine
+  // escapes in other ways.
   std::string escaped_;
+  std::vector<std::string> links_to_key_;  // escaped alike
   // The key's last name, when it is plain printable ASCII without "\\", "[" and "]"; empty
   // otherwise.
   std::string last_name_;

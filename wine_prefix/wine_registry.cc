@@ -230,12 +230,13 @@ class LinkKeys {
     }
   }
 
-  // The key a section headed `path` (folded) fills as Wine loads it: links along the way, not
-  // the key itself, are followed as they stand when the section is read. Nothing when a link
-  // leads out of the machine's keys or a chain of them is longer than Wine follows.
+  // The key a section headed `path` (folded) fills as Wine loads it: links along the way, and
+  // the key itself when it is one, are followed as they stand when the section starts (a link
+  // that its own section makes holds the values after its "#link"). Nothing when a link leads
+  // out of the machine's keys or a chain of them is longer than Wine follows.
   std::optional<std::u16string> Resolve(std::u16string path) const {
     for (int hops = 0;; ++hops) {
-      const auto link = FirstLink(path, false);
+      const auto link = FirstLink(path, true);
       if (!link) return path;
       if (hops == kMaxLinkHops) return std::nullopt;
       const LinkKey& key = *link->second;
@@ -479,7 +480,7 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   // Outside the sections that matter, only headers that may start one are decoded (see
   // KeyHeaderFilter): the key's, its ancestors', those that may reach it through a link, and
   // those whose first lines mark them a link.
-  const KeyHeaderFilter filter(key);
+  KeyHeaderFilter filter(key);
   const auto may_matter = [&filter](std::string_view text) { return filter.MayMatter(text); };
 
   LinkKeys links;
@@ -498,6 +499,14 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
         LinkKey& entry = links.Add(path);
         entry.link = entry.link || section.link;
         if (section.link_value) entry.link_value = std::move(section.link_value);
+        const std::optional<std::u16string> target =
+            entry.link && entry.link_value ? MachineLinkTarget(*entry.link_value) : std::nullopt;
+        const std::optional<std::u16string> lands =
+            target ? links.Resolve(Normalised(*target, true)) : std::nullopt;
+        if (lands && lands->starts_with(folded_key) &&
+            (lands->size() == folded_key.size() || (*lands)[folded_key.size()] == u'\\')) {
+          filter.AddLinkToKey(entry.path);
+        }
       }
     }
     section = {};
