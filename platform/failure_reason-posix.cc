@@ -1,8 +1,11 @@
 #include "platform/failure_reason-posix.h"
 
-namespace quillbax {
+#include "platform/terminal_text-posix.h"
 
-std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
+namespace quillbax {
+namespace {
+
+std::string Reason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
   if (!registry.problem().empty()) return registry.problem();
   if (!file.problem().empty()) return file.problem();
   if (file.size()) {
@@ -11,6 +14,13 @@ std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFi
            " bytes; not the program file of the game release this patch is for";
   }
   return "the game's App Paths entry in " + registry.hive_path() + " names no file";
+}
+
+}  // namespace
+
+std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
+  // It quotes paths that come from the hive and the prefix's folder as they stand.
+  return Shown(Reason(registry, file));
 }
 
 }  // namespace quillbax

@@ -12,8 +12,8 @@
 #include "patch/game_location.h"
 #include "platform/registry-posix.h"
 #include "test/case_name.h"
+#include "test/registry_answer.h"
 #include "test/system_file.h"
-#include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_registry.h"
 
 namespace quillbax {
@@ -261,26 +261,6 @@ std::string WineBaseHive() {
          Key(R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run)", "");
 }
 
-// What Wine's `reg query KEY /ve` shows, in the words of answers.tsv.
-std::string Answer(WinePrefixRegistry& registry) {
-  if (!registry.OpenMachineKey(kRegistrationKey)) return "no key";
-  std::array<std::byte, 4096> buffer;
-  const Registry::Value value = registry.ReadDefaultValue(buffer);
-  if (value.status == Registry::ReadStatus::kMissing) return "no value";
-  if (value.status != Registry::ReadStatus::kRead) return "unreadable";
-  std::u16string text;
-  for (std::size_t i = 0; i + 1 < value.size; i += 2) {
-    const auto unit = static_cast<char16_t>(std::to_integer<unsigned>(buffer[i]) |
-                                            std::to_integer<unsigned>(buffer[i + 1]) << 8);
-    if (unit == 0) break;
-    text += unit;
-  }
-  const char* type = value.type == kRegString         ? "REG_SZ "
-                     : value.type == kRegExpandString ? "REG_EXPAND_SZ "
-                                                      : "other ";
-  return type + Utf16ToUtf8(text).value_or("(not UTF-16)");
-}
-
 TEST_F(WinePrefixTest, RepeatedKeysReadAsWineReadsThem) {
   const std::filesystem::path dir = QUILLBAX_WINE_HIVES_DIR;
   std::ifstream answers(dir / "answers.tsv");
@@ -296,7 +276,7 @@ TEST_F(WinePrefixTest, RepeatedKeysReadAsWineReadsThem) {
     const std::string hive = WineBaseHive() + std::string(std::istreambuf_iterator<char>(file), {});
     std::ofstream(dir_.path() / "system.reg", std::ios::binary) << hive;
     WinePrefixRegistry registry(dir_.path().string());
-    EXPECT_EQ(Answer(registry), line.substr(tab + 1));
+    EXPECT_EQ(RegistryAnswer(registry), line.substr(tab + 1));
     ++cases;
   }
   EXPECT_GE(cases, 20);
