@@ -14,6 +14,7 @@
 #include "test/case_name.h"
 #include "test/registry_answer.h"
 #include "test/system_file.h"
+#include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_registry.h"
 
 namespace quillbax {
@@ -167,7 +168,8 @@ TEST_F(WinePrefixTest, NeighboursWithLongSharedNamesAreNotTheGame) {
 }
 
 // A key line as Wine writes a registry link: "#link", and its target in "SymbolicLinkValue".
-std::string LinkKey(const std::string& key, std::u16string_view target) {
+std::string LinkKey(const std::string& key, std::u16string_view target,
+                    const std::string& value_name = "SymbolicLinkValue") {
   std::string hex;
   for (const char16_t c : target) {
     char bytes[16];
@@ -175,7 +177,8 @@ std::string LinkKey(const std::string& key, std::u16string_view target) {
     hex += bytes;
   }
   return "[" + key +
-         "] 1797339178\n#time=1dd8c9335e8fae2\n#link\n\"SymbolicLinkValue\"=hex(6):" + hex + "\n\n";
+         "] 1797339178\n#time=1dd8c9335e8fae2\n#link\n\"" + value_name + "\"=hex(6):" + hex +
+         "\n\n";
 }
 
 std::string Key(const std::string& key, const std::string& lines) {
@@ -203,6 +206,13 @@ TEST_F(WinePrefixTest, RegistryLinksOnTheWayAreFollowed) {
       {"the key itself links elsewhere",
        kHeader + Key(R"(Software\\Moved\\Game)", game) +
            LinkKey(kAppPaths + R"(\\quillbax.exe)", u"\\REGISTRY\\MACHINE\\Software\\Moved\\Game"),
+       {}},
+      // Wine finds a link's target by the value's name without regard to case, the key's own
+      // and its ancestors' alike (test/wine_hives has the key's own).
+      {"an ancestor's target named in other case",
+       kHeader + Key(R"(Software\\Moved\\App Paths\\quillbax.exe)", game) +
+           LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Moved\\App Paths",
+                   "SYMBOLICLINKvalue"),
        {}},
       {"a link to a link",
        kHeader + Key(R"(Software\\Last\\quillbax.exe)", game) +
@@ -280,6 +290,26 @@ TEST_F(WinePrefixTest, RepeatedKeysReadAsWineReadsThem) {
     ++cases;
   }
   EXPECT_GE(cases, 20);
+}
+
+// A section headed by a link's name fills the link's target; with more links to the key than
+// headers are checked against one by one, every header is looked at, and each still counts.
+TEST_F(WinePrefixTest, SectionsOfManyLinksToTheKey) {
+  for (const int links : {1, 31, 32, 33, 100}) {
+    SCOPED_TRACE(links);
+    std::string hive = WineBaseHive() + Key(kAppPaths + R"(\\quillbax.exe)", "@=\"C:\\\\0.exe\"\n");
+    for (int i = 1; i <= links; ++i) {
+      hive += LinkKey(R"(Software\\ToKey)" + std::to_string(i),
+                      u"\\Registry\\Machine\\" + std::u16string(kRegistrationKey));
+    }
+    for (const int i : {1, links}) {
+      hive += Key(R"(Software\\TOKEY)" + std::to_string(i),
+                  "@=\"C:\\\\" + std::to_string(i) + ".exe\"\n");
+    }
+    GamePath path;
+    EXPECT_EQ(Locate(hive, path), std::nullopt);
+    EXPECT_EQ(path.view(), u"C:\\" + Utf8ToUtf16(std::to_string(links)).value() + u".exe");
+  }
 }
 
 TEST_F(WinePrefixTest, LongHexValueOverManyLines) {

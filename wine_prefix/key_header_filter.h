@@ -32,9 +32,10 @@ class KeyHeaderFilter {
   void AddLinkToKey(std::u16string_view link);
 
  private:
-  // The header's last name, when it is plain printable ASCII and differs from the key's
-  // without regard to ASCII case.
-  bool LastNameDiffers(std::string_view name) const;
+  // Whether the name of `header` (its text after "[", the name ending at `close`) has a last
+  // name that is not the key's, without regard to ASCII case; false where escapes leave that
+  // open.
+  bool LastNameDiffers(std::string_view header, std::size_t close) const;
 
   // The key as Wine writes it in a header, "\\", "[" and "]" escaped; empty (letting every
   // header through) when the key, or a link to it, is not all printable ASCII, which Wine

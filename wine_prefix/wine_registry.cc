@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "wine_prefix/key_header_filter.h"
 #include "wine_prefix/utf8.h"
@@ -194,9 +195,9 @@ std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
 }
 
 // What the file has made of the keys that matter: those marked as links, and the sought key's
-// ancestors (a later section may mark one), by their folded paths. A hive has a few dozen links.
+// ancestors (a later section may mark one), by their folded paths. A hive has a few dozen
+// links; one made to have very many costs no more than a lookup each.
 struct LinkKey {
-  std::u16string path;
   bool link = false;
   std::optional<StoredValue> link_value;
 };
@@ -204,17 +205,10 @@ struct LinkKey {
 class LinkKeys {
  public:
   const LinkKey* Find(std::u16string_view path) const {
-    for (const LinkKey& key : keys_) {
-      if (key.path == path) return &key;
-    }
-    return nullptr;
+    const auto found = keys_.find(std::u16string(path));
+    return found == keys_.end() ? nullptr : &found->second;
   }
-  LinkKey& Add(std::u16string_view path) {
-    for (LinkKey& key : keys_) {
-      if (key.path == path) return key;
-    }
-    return keys_.emplace_back(LinkKey{std::u16string(path), false, std::nullopt});
-  }
+  LinkKey& Add(std::u16string_view path) { return keys_[std::u16string(path)]; }
 
   // The first key along `path` (folded), from the root down, that is a link: where its name
   // ends in `path`, and the key. With `itself`, `path` as a whole counts too.
@@ -248,7 +242,7 @@ class LinkKeys {
   }
 
  private:
-  std::vector<LinkKey> keys_;
+  std::unordered_map<std::u16string, LinkKey> keys_;
 };
 
 bool OnlyBlanks(std::string_view text) {
@@ -305,6 +299,9 @@ class Lines {
     }
   }
 
+  // Makes the line last taken the next one again.
+  void PutBack() { pos_ = line_start_; }
+
   // Whether reading failed, or a line was too long to be a registry's.
   bool failed() const { return failed_; }
 
@@ -313,6 +310,7 @@ class Lines {
   static constexpr std::size_t kMaxLine = 16 << 20;
 
   std::string_view Take(std::size_t end, std::size_t next) {
+    line_start_ = pos_;
     std::string_view line = text_.substr(pos_, end - pos_);
     pos_ = next;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -345,6 +343,7 @@ class Lines {
   std::size_t capacity_ = 0;
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t line_start_ = 0;
   bool at_end_ = false;
   bool failed_ = false;
 };
@@ -505,7 +504,7 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
             target ? links.Resolve(Normalised(*target, true)) : std::nullopt;
         if (lands && lands->starts_with(folded_key) &&
             (lands->size() == folded_key.size() || (*lands)[folded_key.size()] == u'\\')) {
-          filter.AddLinkToKey(entry.path);
+          filter.AddLinkToKey(path);
         }
       }
     }
@@ -513,11 +512,19 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
     role = Role::kSkipped;
   };
 
-  while (const std::optional<std::string_view> line =
-             role != Role::kSkipped ? lines.Next() : lines.NextLineStartingWith('[', may_matter)) {
+  while (true) {
+    const bool filtered = role == Role::kSkipped;
+    const std::optional<std::string_view> line =
+        filtered ? lines.NextLineStartingWith('[', may_matter) : lines.Next();
+    if (!line) break;
     Cursor in(*line);
     if (in.Take("[")) {
       end_section();
+      if (!filtered) {
+        // The next section starts: the filter decides whether it is read.
+        lines.PutBack();
+        continue;
+      }
       const std::optional<std::u16string> name = HeaderName(in);
       // A section whose name does not parse, or whose links lead nowhere, is not loaded.
       std::optional<std::u16string> resolved =
