@@ -200,6 +200,7 @@ std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
 struct LinkKey {
   bool link = false;
   std::optional<StoredValue> link_value;
+  bool toward_key = false;  // its target leads to the sought key, an ancestor or a descendant
 };
 
 class LinkKeys {
@@ -209,6 +210,12 @@ class LinkKeys {
     return found == keys_.end() ? nullptr : &found->second;
   }
   LinkKey& Add(std::u16string_view path) { return keys_[std::u16string(path)]; }
+
+  // Calls `f(path, key)` for each key.
+  template <typename F>
+  void ForEach(F f) {
+    for (auto& [path, key] : keys_) f(path, key);
+  }
 
   // The first key along `path` (folded), from the root down, that is a link: where its name
   // ends in `path`, and the key. With `itself`, `path` as a whole counts too.
@@ -253,7 +260,7 @@ bool OnlyBlanks(std::string_view text) {
 // line feed counts too. A line stays valid until the next is taken.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(text), at_end_(true) {}
+  explicit Lines(std::string_view text) : text_(text), at_end_(true) { FindLinkHeaders(); }
   explicit Lines(const ReadMore& read) : read_(&read) {}
 
   std::optional<std::string_view> Next() {
@@ -278,9 +285,14 @@ class Lines {
   template <typename Wanted>
   std::optional<std::string_view> NextLineStartingWith(char first, Wanted wanted) {
     while (true) {
+      std::size_t last_start = std::string_view::npos;  // of the last line found to start so
       for (std::size_t at = text_.find(first, pos_); at != std::string_view::npos;
            at = text_.find(first, at + 1)) {
-        if ((at == 0 || text_[at - 1] == '\n') && wanted(text_.substr(at + 1))) {
+        if (at != 0 && text_[at - 1] != '\n') continue;
+        last_start = at;
+        while (next_link_ < link_headers_.size() && link_headers_[next_link_] < at) ++next_link_;
+        const bool link = next_link_ < link_headers_.size() && link_headers_[next_link_] == at;
+        if (link || wanted(text_.substr(at + 1))) {
           pos_ = at;
           return Next();
         }
@@ -289,9 +301,13 @@ class Lines {
         pos_ = text_.size();
         return std::nullopt;
       }
-      // Only an unfinished last line can still start that way: keep just that.
+      // Only an unfinished last line can still start that way: keep just that, or the last
+      // line that does, when the "#link" of what it starts may come in the next piece.
       const std::size_t last = text_.rfind('\n');
       if (last != std::string_view::npos && last + 1 > pos_) pos_ = last + 1;
+      if (last_start != std::string_view::npos && text_.size() - last_start <= kKeepSection) {
+        pos_ = last_start;
+      }
       if (!Refill()) {
         failed_ = true;
         return std::nullopt;
@@ -308,6 +324,7 @@ class Lines {
  private:
   static constexpr std::size_t kChunk = 1 << 16;
   static constexpr std::size_t kMaxLine = 16 << 20;
+  static constexpr std::size_t kKeepSection = 1 << 20;
 
   std::string_view Take(std::size_t end, std::size_t next) {
     line_start_ = pos_;
@@ -335,7 +352,39 @@ class Lines {
     at_end_ = n == 0;
     text_ = std::string_view(buffer_.get(), keep + static_cast<std::size_t>(n));
     pos_ = 0;
+    FindLinkHeaders();
     return true;
+  }
+
+  // Where the sections that hold a "#link" line start in the buffer, found in one sweep for
+  // its "k", the rarest of its letters in a hive, which has thousands of sections and a few
+  // dozen links. A section whose start was already dropped from the buffer (its "#link"
+  // further than kKeepSection from its header) is not found.
+  void FindLinkHeaders() {
+    link_headers_.clear();
+    next_link_ = 0;
+    std::size_t floor = 0;  // the sections before were looked at for an earlier "#link"
+    for (std::size_t k = text_.find('k', 4); k != std::string_view::npos;
+         k = text_.find('k', k + 1)) {
+      const std::size_t at = k - 4;
+      if ((at != 0 && text_[at - 1] != '\n') || text_.substr(at, 4) != "#lin") continue;
+      const std::size_t end = std::min(text_.find('\n', at), text_.size());
+      std::string_view rest = text_.substr(at + 5, end - (at + 5));
+      if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+      if (!OnlyBlanks(rest)) continue;
+      // The section's header: the last line before that starts with "[".
+      for (std::size_t header = at; header > floor;) {
+        header = text_.rfind('[', header - 1);
+        if (header == std::string_view::npos || header < floor) break;
+        if (header == 0 || text_[header - 1] == '\n') {
+          if (link_headers_.empty() || link_headers_.back() < header) {
+            link_headers_.push_back(header);
+          }
+          break;
+        }
+      }
+      floor = at;
+    }
   }
 
   const ReadMore* read_ = nullptr;
@@ -344,6 +393,8 @@ class Lines {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_start_ = 0;
+  std::vector<std::size_t> link_headers_;  // ascending
+  std::size_t next_link_ = 0;
   bool at_end_ = false;
   bool failed_ = false;
 };
@@ -420,6 +471,11 @@ std::optional<StoredValue> TakeData(Cursor in, Lines& lines) {
   return value;
 }
 
+// Whether `path` is `key` or a key below it (both folded).
+bool Within(std::u16string_view path, std::u16string_view key) {
+  return path.starts_with(key) && (path.size() == key.size() || path[key.size()] == u'\\');
+}
+
 // What one section sets: its default value, whether it marks its key a link, and the link's
 // target value. Only what matters here is kept.
 struct SectionLines {
@@ -476,9 +532,9 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
 
   const std::u16string key = Normalised(key_path, false);
   const std::u16string folded_key = Normalised(key, true);
-  // Outside the sections that matter, only headers that may start one are decoded (see
-  // KeyHeaderFilter): the key's, its ancestors', those that may reach it through a link, and
-  // those whose first lines mark them a link.
+  // Outside the sections that matter, only headers that may start one are decoded: sections
+  // that hold "#link" (Lines finds them), and those KeyHeaderFilter lets through: the key's,
+  // its ancestors' and descendants', and those under links that lead there.
   KeyHeaderFilter filter(key);
   const auto may_matter = [&filter](std::string_view text) { return filter.MayMatter(text); };
 
@@ -488,6 +544,16 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   Role role = Role::kSkipped;
   std::u16string path;  // of the section being read, folded, links resolved
   SectionLines section;
+  // Whether `entry`, a link not yet known to, now leads to the key, an ancestor or a
+  // descendant; if so, it is marked.
+  const auto TowardKey = [&](LinkKey& entry) {
+    if (entry.toward_key || !entry.link_value) return false;
+    const std::optional<std::u16string> target = MachineLinkTarget(*entry.link_value);
+    const std::optional<std::u16string> lands =
+        target ? links.Resolve(Normalised(*target, true)) : std::nullopt;
+    entry.toward_key = lands && (Within(*lands, folded_key) || Within(folded_key, *lands));
+    return entry.toward_key;
+  };
   const auto end_section = [&] {
     if (role == Role::kKey) {
       if (section.default_value) default_value = std::move(section.default_value);
@@ -498,13 +564,18 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
         LinkKey& entry = links.Add(path);
         entry.link = entry.link || section.link;
         if (section.link_value) entry.link_value = std::move(section.link_value);
-        const std::optional<std::u16string> target =
-            entry.link && entry.link_value ? MachineLinkTarget(*entry.link_value) : std::nullopt;
-        const std::optional<std::u16string> lands =
-            target ? links.Resolve(Normalised(*target, true)) : std::nullopt;
-        if (lands && lands->starts_with(folded_key) &&
-            (lands->size() == folded_key.size() || (*lands)[folded_key.size()] == u'\\')) {
+        if (entry.link && TowardKey(entry)) {
           filter.AddLinkToKey(path);
+          // Links that lead to this one now lead toward the key too, and so on.
+          for (bool more = true; more;) {
+            more = false;
+            links.ForEach([&](const std::u16string& other_path, LinkKey& other) {
+              if (other.link && TowardKey(other)) {
+                filter.AddLinkToKey(other_path);
+                more = true;
+              }
+            });
+          }
         }
       }
     }
