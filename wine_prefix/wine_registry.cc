@@ -206,7 +206,7 @@ struct LinkKey {
 class LinkKeys {
  public:
   const LinkKey* Find(std::u16string_view path) const {
-    const auto found = keys_.find(std::u16string(path));
+    const auto found = keys_.find(path);
     return found == keys_.end() ? nullptr : &found->second;
   }
   LinkKey& Add(std::u16string_view path) { return keys_[std::u16string(path)]; }
@@ -249,7 +249,14 @@ class LinkKeys {
   }
 
  private:
-  std::unordered_map<std::u16string, LinkKey> keys_;
+  // Looked up by views of paths, without making strings of them.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view path) const {
+      return std::hash<std::u16string_view>()(path);
+    }
+  };
+  std::unordered_map<std::u16string, LinkKey, Hash, std::equal_to<>> keys_;
 };
 
 bool OnlyBlanks(std::string_view text) {
