@@ -30,6 +30,9 @@ class KeyHeaderFilter {
   // land in the key.
   void AddLinkToKey(std::u16string_view link);
 
+  // Whether every header may matter.
+  bool LetsAllThrough() const { return escaped_.empty(); }
+
  private:
   // The key as Wine writes it in a header, "\\", "[" and "]" escaped; empty (letting every
   // header through) when the key, or a link to it, is not all printable ASCII, which Wine

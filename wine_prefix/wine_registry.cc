@@ -554,7 +554,8 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   // Whether `entry`, a link not yet known to, now leads to the key, an ancestor or a
   // descendant; if so, it is marked.
   const auto TowardKey = [&](LinkKey& entry) {
-    if (entry.toward_key || !entry.link_value) return false;
+    // Once every header is let through, which links lead where no longer matters.
+    if (entry.toward_key || !entry.link_value || filter.LetsAllThrough()) return false;
     const std::optional<std::u16string> target = MachineLinkTarget(*entry.link_value);
     const std::optional<std::u16string> lands =
         target ? links.Resolve(Normalised(*target, true)) : std::nullopt;
