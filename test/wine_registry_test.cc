@@ -176,9 +176,8 @@ std::string LinkKey(const std::string& key, std::u16string_view target,
     std::snprintf(bytes, sizeof bytes, "%s%02x,%02x", hex.empty() ? "" : ",", c & 0xFF, c >> 8);
     hex += bytes;
   }
-  return "[" + key +
-         "] 1797339178\n#time=1dd8c9335e8fae2\n#link\n\"" + value_name + "\"=hex(6):" + hex +
-         "\n\n";
+  return "[" + key + "] 1797339178\n#time=1dd8c9335e8fae2\n#link\n\"" + value_name +
+         "\"=hex(6):" + hex + "\n\n";
 }
 
 std::string Key(const std::string& key, const std::string& lines) {
