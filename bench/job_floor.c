@@ -1,10 +1,11 @@
 /* The least C that does the whole job the way the Linux program must: finds the game's
  * registration in the prefix's system.reg ($WINEPREFIX, else ~/.wine; key names without regard
- * to case), takes its default value ("..." with Wine's \\ and \" escapes), maps the Windows path
- * through dosdevices, opens the file, takes the write lease that tells whether anything else
- * holds it, checks its size and the two bytes "MZ", writes the nine ranges, flushes, closes,
- * and prints the message. No case-insensitive path matching, no other value forms, no
- * conversion of the text: what the benchmark's prefix does not need.
+ * to case; the whole hive scanned, since a later section of the key overrides an earlier one,
+ * and the last section's value taken), takes its default value ("..." with Wine's \\ and \"
+ * escapes), maps the Windows path through dosdevices, opens the file, takes the write lease
+ * that tells whether anything else holds it, checks its size and the two bytes "MZ", writes the
+ * nine ranges, flushes, closes, and prints the message. No case-insensitive path matching, no
+ * other value forms, no conversion of the text: what the benchmark's prefix does not need.
  * Usage: job_floor */
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -43,16 +44,15 @@ int main(void) {
   if (text == MAP_FAILED) return fail();
   const char* end = text + info.st_size;
 
-  /* The key's header, at the start of a line. */
-  const char* at = text;
-  for (;; ++at) {
-    at = memchr(at, '[', (size_t)(end - at));
-    if (!at) return fail();
-    if (at > text && at[-1] == '\n' && (size_t)(end - at) >= sizeof kKey - 1 &&
-        strncasecmp(at, kKey, sizeof kKey - 1) == 0) {
-      break;
+  /* The key's last header, at the start of a line. */
+  const char* at = NULL;
+  for (const char* next = text; (next = memchr(next, '[', (size_t)(end - next))) != NULL; ++next) {
+    if (next > text && next[-1] == '\n' && (size_t)(end - next) >= sizeof kKey - 1 &&
+        strncasecmp(next, kKey, sizeof kKey - 1) == 0) {
+      at = next;
     }
   }
+  if (!at) return fail();
   /* Its default value, before the next key. */
   const char* value = at;
   for (;;) {

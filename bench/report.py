@@ -12,7 +12,7 @@ import sys
 
 work, root = sys.argv[1], sys.argv[2]
 TOOLS = ["ours", "job_floor", "floor", "floor+fsync", "dd_x9", "xdelta3", "bspatch"]
-GOAL = 1.25  # ours against the job floor, at every size
+GOAL = 1.05  # ours against the job floor, at every size
 
 
 def size_label(size):

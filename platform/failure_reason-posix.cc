@@ -1,10 +1,12 @@
 #include "platform/failure_reason-posix.h"
 
+#include "platform/terminal_text-posix.h"
 #include "platform/texts-posix.h"
 
 namespace quillbax {
+namespace {
 
-std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
+std::string Reason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
   if (!registry.problem().empty()) return registry.problem();
   if (!file.problem().empty()) return file.problem();
   if (file.size()) {
@@ -12,6 +14,13 @@ std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFi
     return Say(texts::kNotTheRelease, {file.host_path(), std::to_string(*file.size())});
   }
   return Say(texts::kEntryNamesNoFile, {registry.hive_path()});
+}
+
+}  // namespace
+
+std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
+  // It quotes paths that come from the hive and the prefix's folder as they stand.
+  return Shown(Reason(registry, file));
 }
 
 }  // namespace quillbax

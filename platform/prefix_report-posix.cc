@@ -11,29 +11,13 @@
 #include "platform/command_line-posix.h"
 #include "platform/registry-posix.h"
 #include "platform/target_file-posix.h"
+#include "platform/terminal_text-posix.h"
 #include "platform/texts-posix.h"
 #include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
 namespace {
-
-// `text` for a terminal: control characters (from a settings file or a hive, they could move
-// the cursor or change colours) as \xNN.
-std::string Shown(std::string_view text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 // `text` quoted for a POSIX shell.
 std::string ShellQuoted(std::string_view text) {

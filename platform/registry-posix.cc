@@ -16,10 +16,10 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   open_ = false;
   default_value_.reset();
   const std::string path = hive_path();
-  // Registry links along the path send the lookup elsewhere, as they send Wine's; a few hops
-  // are all any prefix has, and more are a loop.
+  // Registry links along the path send the lookup elsewhere, as they send Wine's, as many of
+  // them one after another as Wine follows; a longer chain, or a loop, ends where Wine's does.
   std::u16string key(key_path);
-  for (int hops = 0; hops < 8; ++hops) {
+  for (int hops = 0; hops <= wine::kMaxLinkHops; ++hops) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info;
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
@@ -40,7 +40,7 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
     };
     wine::DefaultValueLookup lookup = wine::FindDefaultValue(read, key);
     if (lookup.link) {
-      key = lookup.link->target + key.substr(lookup.link->length);
+      key = std::move(*lookup.link);
       continue;
     }
     switch (lookup.status) {
@@ -57,7 +57,8 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
         return false;
     }
   }
-  problem_ = path + ": the registry links on the way to the game's entry go round in a circle";
+  problem_ = path + ": the registry links on the way to the game's entry go round in a circle, " +
+             "or are more than Wine follows";
   return false;
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Usage: wine-judged.sh PATH_PROBE WORK_DIR
+# Usage: wine-judged.sh PATH_PROBE WORK_DIR REGISTRY_PROBE
 # The Linux program's reading of a prefix, judged by Wine itself in a prefix that the real Wine
 # made: the case table it matches names with is the one Wine's ntdll uses, for every UTF-16
-# unit; every path of test/wine_paths/cases.tsv opens, under Wine, the file recorded there, and
+# unit, and tells the same key names apart as Wine's server does; each hive of
+# test/wine_hives, appended to the prefix's system.reg, gives the registration that Wine reads
+# after loading it, in both its views, and that answers.tsv recorded; every path of test/wine_paths/cases.tsv opens, under Wine, the file recorded there, and
 # resolves to that same file in the Linux program (where Wine's choice is left to the order a
 # folder lists its names in, the Linux program opens none); and the 8.3 name Wine gives each
 # file of the tree resolves to that file.
@@ -14,6 +16,7 @@ if [ ! -x /usr/lib/wine/wine64 ]; then
 fi
 probe=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
+registry_probe=$(realpath "$3")
 source=$(cd "$(dirname "$0")/.." && pwd)
 data=$source/test/wine_paths
 rm -rf "$work/prefix"
@@ -89,6 +92,75 @@ while IFS= read -r file <&3 && read -r short <&4 && read -r ours <&5; do
   result "8.3 path $short" "$([ "$ours" = "$file" ] && echo yes || echo no)" "opened $ours, not $file"
 done 3<"$data/tree.txt" 4<"$work/short" 5<"$work/short-answers"
 echo "ok: $(wc -l <"$data/tree.txt") files by their 8.3 paths"
+
+# Key names Wine's server takes for the same, for all 65,536 units: those the case table folds
+# alike, no more and no fewer. (A key's name is compared with the units of the table; a unit
+# that opens an earlier key is printed with that key's.)
+judge key-case 'Software\QuillbaxKeyCase' >"$work/wine-key-case"
+/usr/bin/python3 - "$source/wine_prefix/wine_case_table.inc" "$work/wine-key-case" >"$work/key-case-diff" <<'PY'
+import re, sys
+lower = {}
+for row in re.finditer(r"\{0x([0-9A-F]{4}), 0x[0-9A-F]{4}, 0x([0-9A-F]{4})\}", open(sys.argv[1]).read()):
+    lower[int(row.group(1), 16)] = int(row.group(2), 16)
+first, ours = {}, {}
+for unit in range(1, 0x10000):
+    if unit == 0x5C:
+        continue
+    folded = lower.get(unit, unit)
+    if folded in first:
+        ours[unit] = first[folded]
+    else:
+        first[folded] = unit
+wine = {}
+for line in open(sys.argv[2]):
+    unit, earlier = (int(x, 16) for x in line.split())
+    wine[unit] = earlier
+for unit in sorted(set(ours) | set(wine)):
+    if ours.get(unit) != wine.get(unit):
+        print("%04X: Wine's server takes it for %s, the table for %s" % (
+            unit, "%04X" % wine[unit] if unit in wine else "no other",
+            "%04X" % ours[unit] if unit in ours else "no other"))
+PY
+if [ -s "$work/wine-key-case" ] && [ ! -s "$work/key-case-diff" ]; then
+  result "key names" yes
+  echo "ok: key names Wine's server takes for the same are those the case table folds alike"
+else
+  result "key names" no "$(head -3 "$work/key-case-diff" | tr '\n' ';')"
+fi
+
+# Hives that hold the game's key more than once, or reach it through links: Wine is started on
+# each in turn (it reads system.reg when its server starts) and asked in both views.
+hives=$source/test/wine_hives
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\quillbax.exe'
+"$server" -k >/dev/null 2>&1 || true
+"$server" -w
+cp "$WINEPREFIX/system.reg" "$work/system.reg.made"
+# `reg query`'s words for the default value, as answers.tsv has them. Its output goes to a file:
+# the services Wine starts anew with each server would hold a pipe open.
+answer() {
+  tr -d '\r' <"$1" | sed -n 's/^    (Default)    \(REG_[A-Z_]*\)    (value not set)$/no value/p
+    s/^    (Default)    \(REG_[A-Z_]*\)    \(.*\)$/\1 \2/p
+    /Unable to find the specified registry key/s/.*/no key/p'
+}
+while IFS=$'\t' read -r name recorded; do
+  case $name in '#'* | '') continue ;; esac
+  cat "$work/system.reg.made" "$hives/$name.reg" >"$WINEPREFIX/system.reg"
+  "$server" -p </dev/null >/dev/null 2>&1
+  "$wine" reg query "$key" /ve </dev/null >"$work/reg64" 2>&1 || true
+  "$wine" reg query "$key" /ve /reg:32 </dev/null >"$work/reg32" 2>&1 || true
+  ours=$("$registry_probe" "$WINEPREFIX")
+  "$server" -k >/dev/null 2>&1 || true
+  "$server" -w
+  for view in 64 32; do
+    wine_answer=$(answer "$work/reg$view")
+    result "$name: Wine 8.0's answer, $view-bit view" \
+      "$([ "$wine_answer" = "$recorded" ] && echo yes || echo no)" \
+      "Wine read '$wine_answer', recorded '$recorded'"
+    result "$name: the Linux program's, $view-bit view" \
+      "$([ "$ours" = "$wine_answer" ] && echo yes || echo no)" "it read '$ours', Wine '$wine_answer'"
+  done
+done <"$hives/answers.tsv"
+echo "ok: $(grep -c -v '^#' "$hives/answers.tsv") hives judged"
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -9,6 +9,10 @@
  *   wine_judge short LIST        for each path in LIST: GetShortPathNameW's answer, or "-"
  *   wine_judge link KEY TARGET   makes HKLM\KEY (the 64-bit view; deleted first, with all below
  *                                it) a registry link to HKLM\TARGET, which it creates
+ *   wine_judge key-case KEY      which key names Wine's server takes for the same: creates a
+ *                                subkey of HKLM\KEY (deleted first, and after) named by each
+ *                                UTF-16 unit in turn, and for each unit that opened an earlier
+ *                                one prints "unit earlier", four hex digits each
  */
 #include <windows.h>
 
@@ -114,10 +118,49 @@ static int link(const WCHAR* key, const WCHAR* target) {
   return set ? 4 : 0;
 }
 
+typedef LONG(WINAPI* QueryKeyFn)(HKEY, int, void*, ULONG, ULONG*);
+
+static int key_case(const WCHAR* key) {
+  QueryKeyFn query =
+      (QueryKeyFn)(void (*)(void))GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryKey");
+  HKEY parent;
+  DWORD disposition;
+  if (!query) return 2;
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &parent,
+                      &disposition)) {
+    return 3;
+  }
+  for (unsigned unit = 1; unit < 0x10000; ++unit) {
+    WCHAR name[2] = {(WCHAR)unit, 0};
+    HKEY made;
+    if (unit == '\\') continue;
+    if (RegCreateKeyExW(parent, name, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &made, &disposition)) {
+      continue;
+    }
+    if (disposition == REG_OPENED_EXISTING_KEY) {
+      /* KEY_BASIC_INFORMATION: write time, title index, name length, name. */
+      static BYTE info[64];
+      ULONG got = 0;
+      if (!query(made, 0, info, sizeof info, &got)) {
+        char line[32];
+        int n = snprintf(line, sizeof line, "%04X %04X\n", unit, *(const WCHAR*)(info + 16));
+        put(line, (DWORD)n);
+      }
+    }
+    RegCloseKey(made);
+  }
+  RegCloseKey(parent);
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, key);
+  return 0;
+}
+
 int wmain(int argc, WCHAR** argv) {
   if (argc == 2 && !wcscmp(argv[1], L"case-table")) return case_table();
   if (argc == 3 && !wcscmp(argv[1], L"open")) return each_path(argv[2], open_answer);
   if (argc == 3 && !wcscmp(argv[1], L"short")) return each_path(argv[2], short_answer);
   if (argc == 4 && !wcscmp(argv[1], L"link")) return link(argv[2], argv[3]);
+  if (argc == 3 && !wcscmp(argv[1], L"key-case")) return key_case(argv[2]);
   return 64;
 }

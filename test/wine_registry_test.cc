@@ -3,14 +3,18 @@
 // hex(1) forms, `wine64 regedit /S` on a UTF-16 .reg file), then read back from system.reg.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "patch/game_location.h"
 #include "platform/registry-posix.h"
 #include "test/case_name.h"
+#include "test/registry_answer.h"
 #include "test/system_file.h"
+#include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_registry.h"
 
 namespace quillbax {
@@ -140,9 +144,9 @@ TEST_F(WinePrefixTest, KeyNameMatchesWithoutRegardToCase) {
 // Keys whose names run alike a long way, before and after the game's, are told apart from it.
 TEST_F(WinePrefixTest, NeighboursWithLongSharedNamesAreNotTheGame) {
   const std::string app_paths = R"([Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\)";
-  const std::string neighbours[] = {"quillbax.ex] 1",          "quillbax.exe.old] 1",
-                                    R"(quillbax.exe\\Sub] 1)", "quillbax] 1",
-                                    "QUILLBAX.EXF] 1",         "quillbax.ex\\e] 1"};
+  // (A key below the game's would make Wine create the game's key: see kRepeatedKeys.)
+  const std::string neighbours[] = {"quillbax.ex] 1",  "quillbax.exe.old] 1", "quillbax] 1",
+                                    "QUILLBAX.EXF] 1", "quillbax.ex\\e] 1",   "xquillbax.exe] 1"};
   std::string before, after;
   for (const std::string& name : neighbours) {
     before += app_paths + name + "\n@=\"C:\\\\before.exe\"\n\n";
@@ -164,15 +168,16 @@ TEST_F(WinePrefixTest, NeighboursWithLongSharedNamesAreNotTheGame) {
 }
 
 // A key line as Wine writes a registry link: "#link", and its target in "SymbolicLinkValue".
-std::string LinkKey(const std::string& key, std::u16string_view target) {
+std::string LinkKey(const std::string& key, std::u16string_view target,
+                    const std::string& value_name = "SymbolicLinkValue") {
   std::string hex;
   for (const char16_t c : target) {
     char bytes[16];
     std::snprintf(bytes, sizeof bytes, "%s%02x,%02x", hex.empty() ? "" : ",", c & 0xFF, c >> 8);
     hex += bytes;
   }
-  return "[" + key +
-         "] 1797339178\n#time=1dd8c9335e8fae2\n#link\n\"SymbolicLinkValue\"=hex(6):" + hex + "\n\n";
+  return "[" + key + "] 1797339178\n#time=1dd8c9335e8fae2\n#link\n\"" + value_name +
+         "\"=hex(6):" + hex + "\n\n";
 }
 
 std::string Key(const std::string& key, const std::string& lines) {
@@ -201,6 +206,13 @@ TEST_F(WinePrefixTest, RegistryLinksOnTheWayAreFollowed) {
        kHeader + Key(R"(Software\\Moved\\Game)", game) +
            LinkKey(kAppPaths + R"(\\quillbax.exe)", u"\\REGISTRY\\MACHINE\\Software\\Moved\\Game"),
        {}},
+      // Wine finds a link's target by the value's name without regard to case, the key's own
+      // and its ancestors' alike (test/wine_hives has the key's own).
+      {"an ancestor's target named in other case",
+       kHeader + Key(R"(Software\\Moved\\App Paths\\quillbax.exe)", game) +
+           LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Moved\\App Paths",
+                   "SYMBOLICLINKvalue"),
+       {}},
       {"a link to a link",
        kHeader + Key(R"(Software\\Last\\quillbax.exe)", game) +
            LinkKey(R"(Software\\Middle)", u"\\Registry\\Machine\\Software\\Last") +
@@ -226,6 +238,76 @@ TEST_F(WinePrefixTest, RegistryLinksOnTheWayAreFollowed) {
     if (!c.failure) {
       EXPECT_EQ(path.view(), u"C:\\q.exe");
     }
+  }
+}
+
+// The hives of test/wine_hives hold the game's key more than once, or reach it through links,
+// each appended to a machine hive; answers.tsv says what Wine 8.0 read after loading each (the
+// test wine_judged asks the installed Wine again). The hive they are appended to here has the
+// keys they rely on as Wine writes them: the 32-bit view's App Paths, a link to the 64-bit one.
+std::string WineBaseHive() {
+  return kHeader + "#arch=win64\n\n" + Key("Software", "") + Key(R"(Software\\Microsoft)", "") +
+         Key(R"(Software\\Microsoft\\Windows\\CurrentVersion)",
+             "\"ProgramFilesDir\"=\"C:\\\\Program Files\"\n") +
+         Key(kAppPaths, "") +
+         Key(kAppPaths + R"(\\iexplore.exe)",
+             R"(@="C:\\Program Files (x86)\\Internet Explorer\\iexplore.exe")"
+             "\n") +
+         R"([Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths] 1797359066)"
+         "\n#time=1dd8cc18468933e\n#link\n"
+         R"("SymbolicLinkValue"=hex(6):5c,00,52,00,65,00,67,00,69,00,73,00,74,00,72,00,79,\)"
+         "\n"
+         R"(  00,5c,00,4d,00,61,00,63,00,68,00,69,00,6e,00,65,00,5c,00,53,00,6f,00,66,00,\)"
+         "\n"
+         R"(  74,00,77,00,61,00,72,00,65,00,5c,00,4d,00,69,00,63,00,72,00,6f,00,73,00,6f,\)"
+         "\n"
+         R"(  00,66,00,74,00,5c,00,57,00,69,00,6e,00,64,00,6f,00,77,00,73,00,5c,00,43,00,\)"
+         "\n"
+         R"(  75,00,72,00,72,00,65,00,6e,00,74,00,56,00,65,00,72,00,73,00,69,00,6f,00,6e,\)"
+         "\n"
+         R"(  00,5c,00,41,00,70,00,70,00,20,00,50,00,61,00,74,00,68,00,73,00)"
+         "\n\n" +
+         Key(R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run)", "");
+}
+
+TEST_F(WinePrefixTest, RepeatedKeysReadAsWineReadsThem) {
+  const std::filesystem::path dir = QUILLBAX_WINE_HIVES_DIR;
+  std::ifstream answers(dir / "answers.tsv");
+  int cases = 0;
+  for (std::string line; std::getline(answers, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string name = line.substr(0, tab);
+    SCOPED_TRACE(name);
+    std::ifstream file(dir / (name + ".reg"), std::ios::binary);
+    ASSERT_TRUE(file) << name;
+    const std::string hive = WineBaseHive() + std::string(std::istreambuf_iterator<char>(file), {});
+    std::ofstream(dir_.path() / "system.reg", std::ios::binary) << hive;
+    WinePrefixRegistry registry(dir_.path().string());
+    EXPECT_EQ(RegistryAnswer(registry), line.substr(tab + 1));
+    ++cases;
+  }
+  EXPECT_GE(cases, 20);
+}
+
+// A section headed by a link's name fills the link's target; with more links to the key than
+// headers are checked against one by one, every header is looked at, and each still counts.
+TEST_F(WinePrefixTest, SectionsOfManyLinksToTheKey) {
+  for (const int links : {1, 31, 32, 33, 100}) {
+    SCOPED_TRACE(links);
+    std::string hive = WineBaseHive() + Key(kAppPaths + R"(\\quillbax.exe)", "@=\"C:\\\\0.exe\"\n");
+    for (int i = 1; i <= links; ++i) {
+      hive += LinkKey(R"(Software\\ToKey)" + std::to_string(i),
+                      u"\\Registry\\Machine\\" + std::u16string(kRegistrationKey));
+    }
+    for (const int i : {1, links}) {
+      hive += Key(R"(Software\\TOKEY)" + std::to_string(i),
+                  "@=\"C:\\\\" + std::to_string(i) + ".exe\"\n");
+    }
+    GamePath path;
+    EXPECT_EQ(Locate(hive, path), std::nullopt);
+    EXPECT_EQ(path.view(), u"C:\\" + Utf8ToUtf16(std::to_string(links)).value() + u".exe");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace quillbax::wine {
 namespace {
@@ -24,26 +25,57 @@ std::size_t SamePrefix(std::string_view a, std::string_view b) {
   return i;
 }
 
+// `key` as Wine writes it in a header, "\\", "[" and "]" escaped; nothing when it is not all
+// printable ASCII, which Wine escapes in other ways.
+std::optional<std::string> Escaped(std::u16string_view key) {
+  std::string escaped;
+  for (const char16_t c : key) {
+    if (c < 0x20 || c > 0x7E) return std::nullopt;
+    if (c == u'\\' || c == u'[' || c == u']') escaped += '\\';
+    escaped += static_cast<char>(c);
+  }
+  return escaped;
+}
+
+// Whether `header` may name the key written `escaped`, or one of its ancestors or descendants.
+bool MayNameEscaped(std::string_view header, std::string_view escaped) {
+  for (std::size_t i = SamePrefix(header, escaped); i < escaped.size(); ++i) {
+    if (i == header.size()) return true;  // the rest is not at hand yet
+    if (AsciiLower(header[i]) == AsciiLower(escaped[i])) continue;
+    // Up to here both read alike. A backslash in the header may start an escape that stands
+    // for the key's character; where the key's name ends, only the end of the header's name
+    // (an ancestor's header) may stand.
+    return header[i] == '\\' || (escaped[i] == '\\' && header[i] == ']');
+  }
+  return true;
+}
+
 }  // namespace
 
-KeyHeaderFilter::KeyHeaderFilter(std::u16string_view key) {
-  for (const char16_t c : key) {
-    if (c < 0x20 || c > 0x7E) {
-      escaped_.clear();
-      return;
-    }
-    if (c == u'\\' || c == u'[' || c == u']') escaped_ += '\\';
-    escaped_ += static_cast<char>(c);
+KeyHeaderFilter::KeyHeaderFilter(std::u16string_view key) { escaped_ = Escaped(key).value_or(""); }
+
+void KeyHeaderFilter::AddLinkToKey(std::u16string_view link) {
+  // Past a few, each header would be held against each: let them all through instead.
+  constexpr std::size_t kMostLinks = 32;
+  std::optional<std::string> escaped = Escaped(link);
+  if (!escaped || escaped->empty() || links_to_key_.size() == kMostLinks) {
+    escaped_.clear();
+  } else if (std::find(links_to_key_.begin(), links_to_key_.end(), *escaped) ==
+             links_to_key_.end()) {
+    links_to_key_.push_back(std::move(*escaped));
   }
 }
 
 bool KeyHeaderFilter::MayName(std::string_view header) const {
-  for (std::size_t i = SamePrefix(header, escaped_); i < escaped_.size(); ++i) {
-    if (i == header.size()) return true;  // the rest is not at hand yet
-    if (AsciiLower(header[i]) == AsciiLower(escaped_[i])) continue;
-    return header[i] == '\\' || escaped_[i] == '\\';
+  return MayNameEscaped(header, escaped_);
+}
+
+bool KeyHeaderFilter::MayMatter(std::string_view header) const {
+  if (MayName(header)) return true;
+  for (const std::string& link : links_to_key_) {
+    if (MayNameEscaped(header, link)) return true;
   }
-  return true;
+  return false;
 }
 
 }  // namespace quillbax::wine

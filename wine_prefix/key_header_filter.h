@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillbax::wine {
 
@@ -13,15 +14,31 @@ class KeyHeaderFilter {
  public:
   explicit KeyHeaderFilter(std::u16string_view key);
 
-  // False only when the header's text after "[" cannot name the key: the two differ, ignoring
-  // ASCII case, at a byte where neither has an escape. `header` may be cut short, or run on
-  // past its line: what is not at hand yet is not held against it.
+  // False only when the header's text after "[" cannot name the key, an ancestor or a
+  // descendant:
+  // the two differ, ignoring ASCII case, at a byte where neither has an escape (no other unit
+  // folds to an ASCII letter in Wine's case table). `header` may be cut short, or run on past
+  // its line: what is not at hand yet is not held against it.
   bool MayName(std::string_view header) const;
+
+  // False only when the header cannot name the key, an ancestor or a descendant (MayName),
+  // nor a link added by AddLinkToKey, an ancestor or a descendant of it.
+  bool MayMatter(std::string_view header) const;
+
+  // A key (unescaped) that is a link to the sought key, an ancestor or a descendant of it: a
+  // section headed with its name, or a name below it, is loaded through the link, and may
+  // land in the key.
+  void AddLinkToKey(std::u16string_view link);
+
+  // Whether every header may matter.
+  bool LetsAllThrough() const { return escaped_.empty(); }
 
  private:
   // The key as Wine writes it in a header, "\\", "[" and "]" escaped; empty (letting every
-  // header through) when the key is not all printable ASCII, which Wine escapes in other ways.
+  // header through) when the key, or a link to it, is not all printable ASCII, which Wine
+  // escapes in other ways.
   std::string escaped_;
+  std::vector<std::string> links_to_key_;  // escaped alike
 };
 
 }  // namespace quillbax::wine

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "wine_prefix/key_header_filter.h"
 #include "wine_prefix/utf8.h"
+#include "wine_prefix/wine_case.h"
 
 namespace quillbax::wine {
 namespace {
@@ -137,20 +139,42 @@ bool TakeEscapedUtf16Le(Cursor& in, char end, std::vector<std::byte>& out) {
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
 
-// How much of `key` the escaped key name up to "]" names, without regard to ASCII case: all of
-// it, or a part of it that ends where one of its names ends (an ancestor of the key). Nothing
-// for any other key. Reads no further than the first difference, which for nearly every key of
-// a hive comes early.
-std::optional<std::size_t> KeyPrefixNamed(Cursor in, std::u16string_view key) {
-  std::size_t matched = 0;
-  const Scan scan = ScanEscaped(in, ']', [&](char16_t unit) {
-    if (matched == key.size() || AsciiLower(unit) != AsciiLower(key[matched])) return false;
-    ++matched;
-    return true;
+// Key and value names as Wine's server compares them: unit by unit, folded by the case table
+// of Wine's ntdll (the server's own key comparison takes exactly the same units for equal).
+char16_t Folded(char16_t c) { return c < 0x80 ? AsciiLower(c) : WineLower(c); }
+
+// A key path in the form it is compared in: folded, and its names joined by single
+// backslashes, as Wine splits a path (leading, trailing and repeated backslashes name nothing).
+std::u16string Normalised(std::u16string_view path, bool fold) {
+  std::u16string out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == u'\\') {
+      if (!out.empty() && out.back() != u'\\') out += u'\\';
+      continue;
+    }
+    out += fold ? Folded(path[i]) : path[i];
+  }
+  if (!out.empty() && out.back() == u'\\') out.pop_back();
+  return out;
+}
+
+// Whether `name` is `folded` (already folded) without regard to case, Wine's way.
+bool SameName(std::u16string_view name, std::u16string_view folded) {
+  return name.size() == folded.size() &&
+         std::equal(name.begin(), name.end(), folded.begin(),
+                    [](char16_t a, char16_t b) { return Folded(a) == b; });
+}
+
+// A key header's name, escapes undone; nothing when it does not parse or is longer than any
+// key's path can be.
+std::optional<std::u16string> HeaderName(Cursor in) {
+  std::u16string name;
+  const Scan scan = ScanEscaped(in, ']', [&name](char16_t unit) {
+    name += unit;
+    return name.size() <= 32767;
   });
-  if (scan != Scan::kEnded || matched == 0) return std::nullopt;
-  if (matched < key.size() && key[matched] != u'\\') return std::nullopt;
-  return matched;
+  if (scan != Scan::kEnded) return std::nullopt;
+  return name;
 }
 
 // The target of a registry link, below the machine root ("\Registry\Machine\..."); nothing
@@ -163,12 +187,77 @@ std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
     target += static_cast<char16_t>(std::to_integer<unsigned>(value.data[i]) |
                                     (std::to_integer<unsigned>(value.data[i + 1]) << 8));
   }
-  if (target.size() <= kMachine.size()) return std::nullopt;
-  for (std::size_t i = 0; i < kMachine.size(); ++i) {
-    if (AsciiLower(target[i]) != kMachine[i]) return std::nullopt;
+  if (target.size() <= kMachine.size() ||
+      !SameName(std::u16string_view(target).substr(0, kMachine.size()), kMachine)) {
+    return std::nullopt;
   }
   return target.substr(kMachine.size());
 }
+
+// What the file has made of the keys that matter: those marked as links, and the sought key's
+// ancestors (a later section may mark one), by their folded paths. A hive has a few dozen
+// links; one made to have very many costs no more than a lookup each.
+struct LinkKey {
+  bool link = false;
+  std::optional<StoredValue> link_value;
+  bool toward_key = false;  // its target leads to the sought key, an ancestor or a descendant
+};
+
+class LinkKeys {
+ public:
+  const LinkKey* Find(std::u16string_view path) const {
+    const auto found = keys_.find(path);
+    return found == keys_.end() ? nullptr : &found->second;
+  }
+  LinkKey& Add(std::u16string_view path) { return keys_[std::u16string(path)]; }
+
+  // Calls `f(path, key)` for each key.
+  template <typename F>
+  void ForEach(F f) {
+    for (auto& [path, key] : keys_) f(path, key);
+  }
+
+  // The first key along `path` (folded), from the root down, that is a link: where its name
+  // ends in `path`, and the key. With `itself`, `path` as a whole counts too.
+  std::optional<std::pair<std::size_t, const LinkKey*>> FirstLink(std::u16string_view path,
+                                                                  bool itself) const {
+    for (std::size_t end = path.find(u'\\');; end = path.find(u'\\', end + 1)) {
+      if (end == std::u16string_view::npos && !itself) return std::nullopt;
+      const std::size_t length = std::min(end, path.size());
+      if (const LinkKey* key = Find(path.substr(0, length)); key && key->link) {
+        return std::make_pair(length, key);
+      }
+      if (end == std::u16string_view::npos) return std::nullopt;
+    }
+  }
+
+  // The key a section headed `path` (folded) fills as Wine loads it: links along the way, and
+  // the key itself when it is one, are followed as they stand when the section starts (a link
+  // that its own section makes holds the values after its "#link"). Nothing when a link leads
+  // out of the machine's keys or a chain of them is longer than Wine follows.
+  std::optional<std::u16string> Resolve(std::u16string path) const {
+    for (int hops = 0;; ++hops) {
+      const auto link = FirstLink(path, true);
+      if (!link) return path;
+      if (hops == kMaxLinkHops) return std::nullopt;
+      const LinkKey& key = *link->second;
+      const std::optional<std::u16string> target =
+          key.link_value ? MachineLinkTarget(*key.link_value) : std::nullopt;
+      if (!target) return std::nullopt;
+      path = Normalised(*target, true) + path.substr(link->first);
+    }
+  }
+
+ private:
+  // Looked up by views of paths, without making strings of them.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view path) const {
+      return std::hash<std::u16string_view>()(path);
+    }
+  };
+  std::unordered_map<std::u16string, LinkKey, Hash, std::equal_to<>> keys_;
+};
 
 bool OnlyBlanks(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
@@ -178,7 +267,7 @@ bool OnlyBlanks(std::string_view text) {
 // line feed counts too. A line stays valid until the next is taken.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(text), at_end_(true) {}
+  explicit Lines(std::string_view text) : text_(text), at_end_(true) { FindLinkHeaders(); }
   explicit Lines(const ReadMore& read) : read_(&read) {}
 
   std::optional<std::string_view> Next() {
@@ -203,9 +292,14 @@ class Lines {
   template <typename Wanted>
   std::optional<std::string_view> NextLineStartingWith(char first, Wanted wanted) {
     while (true) {
+      std::size_t last_start = std::string_view::npos;  // of the last line found to start so
       for (std::size_t at = text_.find(first, pos_); at != std::string_view::npos;
            at = text_.find(first, at + 1)) {
-        if ((at == 0 || text_[at - 1] == '\n') && wanted(text_.substr(at + 1))) {
+        if (at != 0 && text_[at - 1] != '\n') continue;
+        last_start = at;
+        while (next_link_ < link_headers_.size() && link_headers_[next_link_] < at) ++next_link_;
+        const bool link = next_link_ < link_headers_.size() && link_headers_[next_link_] == at;
+        if (link || wanted(text_.substr(at + 1))) {
           pos_ = at;
           return Next();
         }
@@ -214,9 +308,13 @@ class Lines {
         pos_ = text_.size();
         return std::nullopt;
       }
-      // Only an unfinished last line can still start that way: keep just that.
+      // Only an unfinished last line can still start that way: keep just that, or the last
+      // line that does, when the "#link" of what it starts may come in the next piece.
       const std::size_t last = text_.rfind('\n');
       if (last != std::string_view::npos && last + 1 > pos_) pos_ = last + 1;
+      if (last_start != std::string_view::npos && text_.size() - last_start <= kKeepSection) {
+        pos_ = last_start;
+      }
       if (!Refill()) {
         failed_ = true;
         return std::nullopt;
@@ -224,14 +322,19 @@ class Lines {
     }
   }
 
+  // Makes the line last taken the next one again.
+  void PutBack() { pos_ = line_start_; }
+
   // Whether reading failed, or a line was too long to be a registry's.
   bool failed() const { return failed_; }
 
  private:
   static constexpr std::size_t kChunk = 1 << 16;
   static constexpr std::size_t kMaxLine = 16 << 20;
+  static constexpr std::size_t kKeepSection = 1 << 20;
 
   std::string_view Take(std::size_t end, std::size_t next) {
+    line_start_ = pos_;
     std::string_view line = text_.substr(pos_, end - pos_);
     pos_ = next;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -256,7 +359,39 @@ class Lines {
     at_end_ = n == 0;
     text_ = std::string_view(buffer_.get(), keep + static_cast<std::size_t>(n));
     pos_ = 0;
+    FindLinkHeaders();
     return true;
+  }
+
+  // Where the sections that hold a "#link" line start in the buffer, found in one sweep for
+  // its "k", the rarest of its letters in a hive, which has thousands of sections and a few
+  // dozen links. A section whose start was already dropped from the buffer (its "#link"
+  // further than kKeepSection from its header) is not found.
+  void FindLinkHeaders() {
+    link_headers_.clear();
+    next_link_ = 0;
+    std::size_t floor = 0;  // the sections before were looked at for an earlier "#link"
+    for (std::size_t k = text_.find('k', 4); k != std::string_view::npos;
+         k = text_.find('k', k + 1)) {
+      const std::size_t at = k - 4;
+      if ((at != 0 && text_[at - 1] != '\n') || text_.substr(at, 4) != "#lin") continue;
+      const std::size_t end = std::min(text_.find('\n', at), text_.size());
+      std::string_view rest = text_.substr(at + 5, end - (at + 5));
+      if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+      if (!OnlyBlanks(rest)) continue;
+      // The section's header: the last line before that starts with "[".
+      for (std::size_t header = at; header > floor;) {
+        header = text_.rfind('[', header - 1);
+        if (header == std::string_view::npos || header < floor) break;
+        if (header == 0 || text_[header - 1] == '\n') {
+          if (link_headers_.empty() || link_headers_.back() < header) {
+            link_headers_.push_back(header);
+          }
+          break;
+        }
+      }
+      floor = at;
+    }
   }
 
   const ReadMore* read_ = nullptr;
@@ -264,6 +399,9 @@ class Lines {
   std::size_t capacity_ = 0;
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t line_start_ = 0;
+  std::vector<std::size_t> link_headers_;  // ascending
+  std::size_t next_link_ = 0;
   bool at_end_ = false;
   bool failed_ = false;
 };
@@ -340,95 +478,173 @@ std::optional<StoredValue> TakeData(Cursor in, Lines& lines) {
   return value;
 }
 
-// What the parser gathers of one key: its default value, and whether it is a link and where to.
-struct KeyLines {
+// Whether `path` is `key` or a key below it (both folded).
+bool Within(std::u16string_view path, std::u16string_view key) {
+  return path.starts_with(key) && (path.size() == key.size() || path[key.size()] == u'\\');
+}
+
+// What one section sets: its default value, whether it marks its key a link, and the link's
+// target value. Only what matters here is kept.
+struct SectionLines {
   std::optional<StoredValue> default_value;
   bool link = false;
   std::optional<StoredValue> link_value;
 };
 
-// One value line of a key ("@=..." or "\"name\"=..."), with its continuation lines. Only the
-// default value and a link's "SymbolicLinkValue" are kept. False when the line does not parse.
-bool TakeValueLine(Cursor in, Lines& lines, KeyLines& key) {
+// One value line ("@=...", or "\"name\"=..." where the empty name is the default value too),
+// with its continuation lines. With `all`, every line is parsed and the default value and
+// "SymbolicLinkValue" (in any case) are kept; without, only a line of the latter is parsed, and
+// one that does not parse is passed over. False when a line that must parse does not.
+bool TakeValueLine(Cursor in, Lines& lines, SectionLines& section, bool all) {
   bool is_default = false, is_link_value = false;
   if (in.Take("@=")) {
     is_default = true;
   } else if (in.Take("\"")) {
+    static constexpr std::u16string_view kLinkValue = u"symboliclinkvalue";
     std::u16string name;
     const auto keep = [&name](char16_t unit) {
-      if (name.size() < 64) name += unit;  // longer than any name that matters here
+      if (name.size() <= kLinkValue.size()) name += unit;  // longer than any name that matters
       return true;
     };
-    if (ScanEscaped(in, '"', keep) != Scan::kEnded || !in.Take("=")) return false;
-    constexpr std::u16string_view kLinkValue = u"symboliclinkvalue";
-    is_link_value = name.size() == kLinkValue.size() &&
-                    std::equal(name.begin(), name.end(), kLinkValue.begin(),
-                               [](char16_t a, char16_t b) { return AsciiLower(a) == b; });
+    if (ScanEscaped(in, '"', keep) != Scan::kEnded || !in.Take("=")) return !all;
+    is_default = name.empty();
+    is_link_value = SameName(name, kLinkValue);
   } else {
-    return false;
+    return !all;
   }
+  if (!all && !is_link_value) return true;
   std::optional<StoredValue> value = TakeData(in, lines);
-  if (!value) return false;
-  if (is_default && !key.default_value) key.default_value = std::move(value);
-  if (is_link_value) key.link_value = std::move(value);
+  if (!value) return !all;
+  if (is_default) section.default_value = std::move(value);
+  if (is_link_value) section.link_value = std::move(value);
   return true;
 }
 
-// The parser: the header line, then key headers, and the lines of the sought key and of its
-// ancestors. Wine writes every key before the keys below it, so the sought key's ancestors
-// have all been read when its own lines end.
+// What a section's key is to the lookup.
+enum class Role {
+  kSkipped,     // another key, not a link as far as its first lines tell: its lines unread
+  kKey,         // the sought key
+  kDescendant,  // below it: loading it creates the key, and sets nothing on it
+  kOther,       // an ancestor, or a key that may be a link: read for "#link" and its target
+};
+
+// The parser, one pass: the header line, then key headers, and the lines of the sections that
+// matter. Every section of the sought key is merged in file order; links along the way are
+// followed as they stand when each section is read, the way Wine loads the file; links along
+// the sought key's own path are reported as they stand at the end, the way Wine looks it up.
 DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   DefaultValueLookup result;
   const std::optional<std::string_view> header = lines.Next();
   if (!header || *header != "WINE REGISTRY Version 2") return result;
 
-  // Outside the key, only headers that may name it are looked at (see KeyHeaderFilter); that
-  // lets its ancestors' headers through too.
-  const KeyHeaderFilter filter(key_path);
-  const auto may_name = [&filter](std::string_view text) { return filter.MayName(text); };
-  std::optional<std::size_t> named;  // how much of key_path the current key names
-  KeyLines key;
-  while (const std::optional<std::string_view> line =
-             named ? lines.Next() : lines.NextLineStartingWith('[', may_name)) {
+  const std::u16string key = Normalised(key_path, false);
+  const std::u16string folded_key = Normalised(key, true);
+  // Outside the sections that matter, only headers that may start one are decoded: sections
+  // that hold "#link" (Lines finds them), and those KeyHeaderFilter lets through: the key's,
+  // its ancestors' and descendants', and those under links that lead there.
+  KeyHeaderFilter filter(key);
+  const auto may_matter = [&filter](std::string_view text) { return filter.MayMatter(text); };
+
+  LinkKeys links;
+  bool key_seen = false;
+  std::optional<StoredValue> default_value;
+  Role role = Role::kSkipped;
+  std::u16string path;  // of the section being read, folded, links resolved
+  SectionLines section;
+  // Whether `entry`, a link not yet known to, now leads to the key, an ancestor or a
+  // descendant; if so, it is marked.
+  const auto TowardKey = [&](LinkKey& entry) {
+    // Once every header is let through, which links lead where no longer matters.
+    if (entry.toward_key || !entry.link_value || filter.LetsAllThrough()) return false;
+    const std::optional<std::u16string> target = MachineLinkTarget(*entry.link_value);
+    const std::optional<std::u16string> lands =
+        target ? links.Resolve(Normalised(*target, true)) : std::nullopt;
+    entry.toward_key = lands && (Within(*lands, folded_key) || Within(folded_key, *lands));
+    return entry.toward_key;
+  };
+  const auto end_section = [&] {
+    if (role == Role::kKey) {
+      if (section.default_value) default_value = std::move(section.default_value);
+    }
+    if (role == Role::kKey || role == Role::kOther) {
+      const bool ancestor = folded_key.starts_with(path) && folded_key[path.size()] == u'\\';
+      if (section.link || role == Role::kKey || ancestor || links.Find(path)) {
+        LinkKey& entry = links.Add(path);
+        entry.link = entry.link || section.link;
+        if (section.link_value) entry.link_value = std::move(section.link_value);
+        if (entry.link && TowardKey(entry)) {
+          filter.AddLinkToKey(path);
+          // Links that lead to this one now lead toward the key too, and so on.
+          for (bool more = true; more;) {
+            more = false;
+            links.ForEach([&](const std::u16string& other_path, LinkKey& other) {
+              if (other.link && TowardKey(other)) {
+                filter.AddLinkToKey(other_path);
+                more = true;
+              }
+            });
+          }
+        }
+      }
+    }
+    section = {};
+    role = Role::kSkipped;
+  };
+
+  while (true) {
+    const bool filtered = role == Role::kSkipped;
+    const std::optional<std::string_view> line =
+        filtered ? lines.NextLineStartingWith('[', may_matter) : lines.Next();
+    if (!line) break;
     Cursor in(*line);
     if (in.Take("[")) {
-      // A link along the path takes the lookup elsewhere: the first one met, nearest the root.
-      if (named && key.link) break;
-      if (named == key_path.size()) break;  // the key's lines end where the next key starts
-      named = KeyPrefixNamed(in, key_path);
-      key = {};
-      continue;
-    }
-    if (!named) continue;
-    if (in.Take("#link")) {
-      if (OnlyBlanks(in.rest())) key.link = true;
-      continue;
-    }
-    if (in.done() || in.peek() == '#' || in.peek() == ';') continue;
-    if (*named < key_path.size()) {
-      // An ancestor: only its link, if it is one, matters; its other lines are not read.
-      if (in.peek() == '"' && in.rest().starts_with("\"SymbolicLinkValue\"=") &&
-          !TakeValueLine(in, lines, key)) {
-        return {};
+      end_section();
+      if (!filtered) {
+        // The next section starts: the filter decides whether it is read.
+        lines.PutBack();
+        continue;
+      }
+      const std::optional<std::u16string> name = HeaderName(in);
+      // A section whose name does not parse, or whose links lead nowhere, is not loaded.
+      std::optional<std::u16string> resolved =
+          name ? links.Resolve(Normalised(*name, true)) : std::nullopt;
+      if (!resolved || resolved->empty()) continue;
+      path = std::move(*resolved);
+      if (path == folded_key) {
+        role = Role::kKey;
+        key_seen = true;
+      } else if (path.starts_with(folded_key) && path[folded_key.size()] == u'\\') {
+        role = Role::kDescendant;
+        key_seen = true;
+      } else {
+        role = Role::kOther;
       }
       continue;
     }
-    if (!TakeValueLine(in, lines, key)) return {};
+    if (role == Role::kDescendant) continue;
+    if (in.Take("#link")) {
+      if (OnlyBlanks(in.rest())) section.link = true;
+      continue;
+    }
+    if (in.done() || in.peek() == '#' || in.peek() == ';') continue;
+    // The key's own lines must all parse; of other keys', only the link's target is read.
+    if (!TakeValueLine(in, lines, section, role == Role::kKey)) return {};
   }
+  end_section();
   if (lines.failed()) return {};
-  if (named && key.link) {
+
+  result.status = DefaultValueLookup::Status::kNoKey;
+  if (const auto link = links.FirstLink(folded_key, true)) {
     // A link whose target is not below the machine root leads nowhere that is looked in.
+    const LinkKey& entry = *link->second;
     const std::optional<std::u16string> target =
-        key.link_value ? MachineLinkTarget(*key.link_value) : std::nullopt;
-    if (target) result.link = DefaultValueLookup::Link{*named, *target};
-    result.status = DefaultValueLookup::Status::kNoKey;
+        entry.link_value ? MachineLinkTarget(*entry.link_value) : std::nullopt;
+    if (target) result.link = *target + key.substr(link->first);
     return result;
   }
-  if (named == key_path.size()) {
+  if (key_seen) {
     result.status = DefaultValueLookup::Status::kFound;
-    result.value = std::move(key.default_value);
-  } else {
-    result.status = DefaultValueLookup::Status::kNoKey;
+    result.value = std::move(default_value);
   }
   return result;
 }

@@ -31,22 +31,27 @@ struct DefaultValueLookup {
   Status status = Status::kMalformed;
   std::optional<StoredValue> value;
 
-  // The first key along the path, from the root down and the key itself included, that is a
-  // registry link (Wine marks it "#link" and keeps its target in "SymbolicLinkValue"): how many
-  // characters of the path it names, and its target below the machine root. Wine looks up the
-  // rest of the path there instead; so must the caller. `status` says nothing then.
-  struct Link {
-    std::size_t length = 0;
-    std::u16string target;
-  };
-  std::optional<Link> link;
+  // Set when a key along the path, from the root down and the key itself included, is a
+  // registry link (Wine marks it "#link" and keeps its target in "SymbolicLinkValue") once the
+  // whole file is loaded: the path with the first such key, nearest the root, replaced by its
+  // target below the machine root. Wine looks that path up instead; so must the caller.
+  // `status` says nothing then.
+  std::optional<std::u16string> link;
 };
 
-// Finds `key_path` (backslash-separated, matched without regard to ASCII case) in the text of a
-// Wine registry file ("WINE REGISTRY Version 2") and reads the key's default value ("@=").
-// Lines of other keys are skipped unread, as Wine itself skips what it cannot parse. A quoted
-// string longer than kMaxValueSize characters counts as malformed; hex data that long is kept
-// cut short, marked too_large.
+// How many registry links one lookup follows, one after another, before it gives up: the
+// number Wine 8.0 follows (a chain one longer is not found by Wine either). A loop of links
+// meets the limit too.
+inline constexpr int kMaxLinkHops = 32;
+
+// Reads what Wine would hold as `key_path`'s default value (`key_path` backslash-separated,
+// below the machine root) after loading a Wine registry file ("WINE REGISTRY Version 2"), as
+// Wine's server loads it: every section whose name Wine takes for the key (names compared
+// without regard to case, by Wine's own case table; sections written through a registry link
+// land in the link's target) is merged in file order, a later value replacing an earlier one,
+// values a later section does not repeat kept. Lines of other keys are skipped unread, as Wine
+// itself skips what it cannot parse. A quoted string longer than kMaxValueSize characters
+// counts as malformed; hex data that long is kept cut short, marked too_large.
 // Never reads outside `text`, whatever it holds.
 DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view key_path);
 

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const quillbax::wine::DefaultValueLookup pieces =
       quillbax::wine::FindDefaultValue(read, quillbax::kRegistrationKey);
 
-  if (whole.status != pieces.status || whole.value.has_value() != pieces.value.has_value() ||
+  if (whole.status != pieces.status || whole.link != pieces.link ||
+      whole.value.has_value() != pieces.value.has_value() ||
       (whole.value &&
        (whole.value->type != pieces.value->type || whole.value->data != pieces.value->data))) {
     __builtin_trap();

@@ -1,0 +1,38 @@
+// The game's registration in a prefix, in the words of test/wine_hives/answers.tsv: what Wine's
+// `reg query KEY /ve` shows for it.
+#ifndef QUILLBAX_TEST_REGISTRY_ANSWER_H_
+#define QUILLBAX_TEST_REGISTRY_ANSWER_H_
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "patch/game_location.h"
+#include "platform/registry-posix.h"
+#include "wine_prefix/utf8.h"
+
+namespace quillbax {
+
+// "no key", "no value", or the value's type and its text up to the first zero character.
+inline std::string RegistryAnswer(WinePrefixRegistry& registry) {
+  if (!registry.OpenMachineKey(kRegistrationKey)) return "no key";
+  std::array<std::byte, 4096> buffer;
+  const Registry::Value value = registry.ReadDefaultValue(buffer);
+  if (value.status == Registry::ReadStatus::kMissing) return "no value";
+  if (value.status != Registry::ReadStatus::kRead) return "unreadable";
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < value.size; i += 2) {
+    const auto unit = static_cast<char16_t>(std::to_integer<unsigned>(buffer[i]) |
+                                            std::to_integer<unsigned>(buffer[i + 1]) << 8);
+    if (unit == 0) break;
+    text += unit;
+  }
+  const char* type = value.type == kRegString         ? "REG_SZ "
+                     : value.type == kRegExpandString ? "REG_EXPAND_SZ "
+                                                      : "other ";
+  return type + Utf16ToUtf8(text).value_or("(not UTF-16)");
+}
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_TEST_REGISTRY_ANSWER_H_
