@@ -94,7 +94,7 @@ for tool in TOOLS:
         cells.append("%.3f ms (%.2f×)" % (ms, ratio(s, tool)) if ms is not None else "—")
     print("| %s | %s |" % (tool.replace("_", " "), " | ".join(cells)))
 print()
-print("- **ours**: `build/host/quillbax_ptch` doing the whole job: reads the prefix's `system.reg`")
+print("- **ours**: `build/release-linux/quillbax_ptch` (the released static file) doing the whole job: reads the prefix's `system.reg`")
 print("  (%d bytes, as `wineboot` made it), resolves the path, checks, writes, flushes to disk." %
       os.path.getsize(os.path.join(work, "prefix", "system.reg")))
 print("- **job floor**: `bench/job_floor.c`, above.")

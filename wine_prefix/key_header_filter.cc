@@ -37,24 +37,31 @@ std::optional<std::string> Escaped(std::u16string_view key) {
   return escaped;
 }
 
-// Whether `header` may name the key written `escaped`, or one of its ancestors or descendants.
-bool MayNameEscaped(std::string_view header, std::string_view escaped) {
+// Where `header` turns out not to name the key written `escaped`, nor one of its ancestors or
+// descendants: the index of the byte that tells; npos while it may. Nothing past that byte was
+// looked at.
+std::size_t RejectedAt(std::string_view header, std::string_view escaped) {
   for (std::size_t i = SamePrefix(header, escaped); i < escaped.size(); ++i) {
-    if (i == header.size()) return true;  // the rest is not at hand yet
+    if (i == header.size()) return std::string_view::npos;  // the rest is not at hand yet
     if (AsciiLower(header[i]) == AsciiLower(escaped[i])) continue;
     // Up to here both read alike. A backslash in the header may start an escape that stands
     // for the key's character; where the key's name ends, only the end of the header's name
     // (an ancestor's header) may stand.
-    return header[i] == '\\' || (escaped[i] == '\\' && header[i] == ']');
+    const bool may = header[i] == '\\' || (escaped[i] == '\\' && header[i] == ']');
+    return may ? std::string_view::npos : i;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 }  // namespace
 
-KeyHeaderFilter::KeyHeaderFilter(std::u16string_view key) { escaped_ = Escaped(key).value_or(""); }
+KeyHeaderFilter::KeyHeaderFilter(std::u16string_view key) {
+  escaped_ = Escaped(key).value_or("");
+  turned_away_.reserve(escaped_.size() + 1);
+}
 
 void KeyHeaderFilter::AddLinkToKey(std::u16string_view link) {
+  turned_away_.clear();
   // Past a few, each header would be held against each: let them all through instead.
   constexpr std::size_t kMostLinks = 32;
   std::optional<std::string> escaped = Escaped(link);
@@ -67,14 +74,24 @@ void KeyHeaderFilter::AddLinkToKey(std::u16string_view link) {
 }
 
 bool KeyHeaderFilter::MayName(std::string_view header) const {
-  return MayNameEscaped(header, escaped_);
+  return RejectedAt(header, escaped_) == std::string_view::npos;
 }
 
 bool KeyHeaderFilter::MayMatter(std::string_view header) const {
-  if (MayName(header)) return true;
-  for (const std::string& link : links_to_key_) {
-    if (MayNameEscaped(header, link)) return true;
+  // A hive lists its keys in order, so a header mostly shares its start with the one before:
+  // where it shares every byte that turned that one away, it is turned away alike.
+  if (!turned_away_.empty() && header.size() >= turned_away_.size() &&
+      std::memcmp(header.data(), turned_away_.data(), turned_away_.size()) == 0) {
+    return false;
   }
+  std::size_t told = RejectedAt(header, escaped_);
+  if (told == std::string_view::npos) return true;
+  for (const std::string& link : links_to_key_) {
+    const std::size_t at = RejectedAt(header, link);
+    if (at == std::string_view::npos) return true;
+    told = std::max(told, at);
+  }
+  turned_away_.assign(header.substr(0, told + 1));
   return false;
 }
 

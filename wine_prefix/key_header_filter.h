@@ -39,6 +39,9 @@ class KeyHeaderFilter {
   // escapes in other ways.
   std::string escaped_;
   std::vector<std::string> links_to_key_;  // escaped alike
+  // The start of the header last turned away, up to the byte that told: a header that starts
+  // with it is turned away too.
+  mutable std::string turned_away_;
 };
 
 }  // namespace quillbax::wine
