@@ -86,11 +86,16 @@ std::optional<Cookie> CookieFor(const std::string& number) {
   const std::string host =
       ::gethostname(host_buffer.data(), host_buffer.size() - 1) == 0 ? host_buffer.data() : "";
   std::size_t at = 0;
+  // Xauthority numbers are two bytes, most significant first.
+  const auto two_bytes = [&] {
+    const unsigned value = static_cast<unsigned>(static_cast<unsigned char>((*text)[at])) << 8 |
+                           static_cast<unsigned char>((*text)[at + 1]);
+    at += 2;
+    return value;
+  };
   const auto field = [&](std::string& out) {
     if (text->size() - at < 2) return false;
-    const std::size_t length =
-        static_cast<unsigned char>((*text)[at]) << 8 | static_cast<unsigned char>((*text)[at + 1]);
-    at += 2;
+    const std::size_t length = two_bytes();
     if (text->size() - at < length) return false;
     out = text->substr(at, length);
     at += length;
@@ -99,9 +104,7 @@ std::optional<Cookie> CookieFor(const std::string& number) {
   constexpr unsigned kFamilyLocal = 256;
   constexpr unsigned kFamilyWild = 65535;
   while (text->size() - at >= 2) {
-    const unsigned family =
-        static_cast<unsigned char>((*text)[at]) << 8 | static_cast<unsigned char>((*text)[at + 1]);
-    at += 2;
+    const unsigned family = two_bytes();
     std::string address, display, name, data;
     if (!field(address) || !field(display) || !field(name) || !field(data)) return std::nullopt;
     const bool this_host = family == kFamilyWild || (family == kFamilyLocal && address == host);
@@ -183,7 +186,7 @@ void Drain(UniqueFd& out, UniqueFd& err, std::string& output, std::string& error
       if (errno == EINTR) continue;
       return;
     }
-    for (int i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       UniqueFd& fd = i == 0 ? out : err;
       std::string& kept = i == 0 ? output : error;

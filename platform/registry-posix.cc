@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/handles-posix.h"
+#include "platform/texts-posix.h"
 
 namespace quillbax {
 
@@ -27,7 +28,7 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
       return false;
     }
     if (!S_ISREG(info.st_mode)) {
-      problem_ = path + ": not a regular file";
+      problem_ = Say(texts::kNotRegularFile, {path});
       return false;
     }
     // Read in pieces into one small buffer: the hive is megabytes, and reading it is most of
@@ -50,15 +51,14 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
         default_value_ = std::move(lookup.value);
         return true;
       case wine::DefaultValueLookup::Status::kNoKey:
-        problem_ = path + ": the game is not registered there (no App Paths entry for its program)";
+        problem_ = Say(texts::kNotRegisteredThere, {path});
         return false;
       case wine::DefaultValueLookup::Status::kMalformed:
-        problem_ = path + ": cannot be read as a Wine registry, or the game's entry does not parse";
+        problem_ = Say(texts::kNotARegistry, {path});
         return false;
     }
   }
-  problem_ = path + ": the registry links on the way to the game's entry go round in a circle, " +
-             "or are more than Wine follows";
+  problem_ = Say(texts::kLinksInACircle, {path});
   return false;
 }
 

@@ -152,6 +152,18 @@ inline constexpr Text kListPatched = {"state: already patched", "состоян�
 inline constexpr Text kListNotWritten = {"the list could not be written: {}",
                                          "не удалось вывести список: {}"};
 
+// Why the game's registration could not be read.
+inline constexpr Text kNotRegisteredThere = {
+    "{}: the game is not registered there (no App Paths entry for its program)",
+    "{}: игра там не зарегистрирована (нет записи App Paths для её программы)"};
+inline constexpr Text kNotARegistry = {
+    "{}: cannot be read as a Wine registry, or the game's entry does not parse",
+    "{}: не читается как реестр Wine, или запись игры в нём не разбирается"};
+inline constexpr Text kLinksInACircle = {
+    "{}: the registry links on the way to the game's entry go round in a circle, or are more "
+    "than Wine follows",
+    "{}: ссылки реестра на пути к записи игры идут по кругу или их больше, чем проходит Wine"};
+
 // Why the game's file could not be opened, checked or written.
 inline constexpr Text kPathNotUnicode = {"the game path is not valid Unicode text",
                                          "путь к игре — не текст в Unicode"};
@@ -234,6 +246,9 @@ inline constexpr const Text* kAll[] = {
     &kListNotPatched,
     &kListPatched,
     &kListNotWritten,
+    &kNotRegisteredThere,
+    &kNotARegistry,
+    &kLinksInACircle,
     &kPathNotUnicode,
     &kPathUnresolved,
     &kPathUnresolvedUnshown,

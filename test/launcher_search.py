@@ -502,6 +502,15 @@ def main():
           "игра не зарегистрирована ни в одном из просмотренных префиксов Wine: Wine: ~/.wine"
           in err, err)
 
+    # The reasons a named prefix is refused, in Russian too.
+    home = new_home("locale-refused")
+    make_prefix(f"{home}/unregistered", registered=False)
+    result = run(home, "--prefix", f"{home}/unregistered", env={"LANG": "ru_RU.UTF-8"})
+    err = result.stderr.decode()
+    check("not registered in the named prefix, in Russian: the reason in Russian",
+          result.returncode == 1 and
+          f"{home}/unregistered/system.reg: игра там не зарегистрирована" in err, err)
+
     # --help, the README and the manual page list the same places.
     source = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
     help_text = subprocess.run([PROGRAM, "--help"], capture_output=True).stdout.decode()

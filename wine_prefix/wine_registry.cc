@@ -411,6 +411,18 @@ class Lines {
 bool TakeHexBytes(Cursor first, Lines& lines, StoredValue& value) {
   Cursor in = first;
   while (true) {
+    // Runs of "xx," as Wine writes them, taken three characters at a time; anything else is
+    // taken by the rules below.
+    const std::string_view run = in.rest();
+    std::size_t taken = 0;
+    while (taken + 3 <= run.size() && run[taken + 2] == ',' && value.data.size() < kMaxValueSize) {
+      const int high = HexDigit(run[taken]);
+      const int low = HexDigit(run[taken + 1]);
+      if (high < 0 || low < 0) break;
+      value.data.push_back(static_cast<std::byte>(high * 16 + low));
+      taken += 3;
+    }
+    if (taken > 0) in = Cursor(run.substr(taken));
     while (in.peek() == ' ' || in.peek() == '\t') in.next();
     if (in.done()) return true;
     if (in.peek() == '\\') {
