@@ -14,21 +14,29 @@
 # without root.
 set -euo pipefail
 source=$(cd "$1" && pwd)
-work=$(mkdir -p "$2" && cd "$2" && pwd)
-case $work/ in
-  /tmp/* | /var/tmp/* | /dev/shm/*)
-    echo "FAILED: WORK_DIR is in $work, a temporary folder that this test covers"; exit 1 ;;
-esac
+mkdir -p "$2"
 
 if [ -z "${QUILLBAX_IN_NAMESPACE-}" ]; then
   if [ "$(id -u)" != 0 ] || ! unshare -m true 2>/dev/null; then
     echo "SKIPPED: needs root and a mount namespace (unshare -m) to mount folders noexec"
     exit 77
   fi
-  exec unshare -m env QUILLBAX_IN_NAMESPACE=1 bash "$0" "$@"
+  # The checkout and the build may be in a temporary folder that the test covers: the test
+  # works on views of them in a folder of its own, gone with the namespace; only the empty
+  # folder they are mounted on is made here, and removed again.
+  stage=$(mktemp -d /run/quillbax-install-deps.XXXXXX)
+  status=0
+  unshare -m env QUILLBAX_IN_NAMESPACE=1 QUILLBAX_STAGE="$stage" bash "$0" "$@" || status=$?
+  rmdir "$stage"
+  exit $status
 fi
 # Nothing mounted here reaches the machine's own mount table.
 mount --make-rprivate /
+mount -t tmpfs quillbax-stage "$QUILLBAX_STAGE"
+mkdir "$QUILLBAX_STAGE/source" "$QUILLBAX_STAGE/work"
+mount --rbind "$source" "$QUILLBAX_STAGE/source"
+source=$QUILLBAX_STAGE/source
+work=$QUILLBAX_STAGE/work
 . "$source/test/checks.sh"
 
 stubs=$work/stubs
