@@ -144,18 +144,25 @@ answer() {
 }
 while IFS=$'\t' read -r name recorded; do
   case $name in '#'* | '') continue ;; esac
+  # Now and then a query under a freshly started server prints nothing `answer` knows (Wine
+  # starting its services slowly on a busy machine): such a query is asked again, up to three
+  # times, each time on the hive as written.
+  for attempt in 1 2 3; do
+    cat "$work/system.reg.made" "$hives/$name.reg" >"$WINEPREFIX/system.reg"
+    "$server" -p </dev/null >/dev/null 2>&1
+    "$wine" reg query "$key" /ve </dev/null >"$work/reg64" 2>&1 || true
+    "$wine" reg query "$key" /ve /reg:32 </dev/null >"$work/reg32" 2>&1 || true
+    "$server" -k >/dev/null 2>&1 || true
+    "$server" -w
+    [ -n "$(answer "$work/reg64")" ] && [ -n "$(answer "$work/reg32")" ] && break
+  done
   cat "$work/system.reg.made" "$hives/$name.reg" >"$WINEPREFIX/system.reg"
-  "$server" -p </dev/null >/dev/null 2>&1
-  "$wine" reg query "$key" /ve </dev/null >"$work/reg64" 2>&1 || true
-  "$wine" reg query "$key" /ve /reg:32 </dev/null >"$work/reg32" 2>&1 || true
   ours=$("$registry_probe" "$WINEPREFIX")
-  "$server" -k >/dev/null 2>&1 || true
-  "$server" -w
   for view in 64 32; do
     wine_answer=$(answer "$work/reg$view")
     result "$name: Wine 8.0's answer, $view-bit view" \
       "$([ "$wine_answer" = "$recorded" ] && echo yes || echo no)" \
-      "Wine read '$wine_answer', recorded '$recorded'"
+      "Wine read '$wine_answer', recorded '$recorded'; reg query said: $(tr -d '\r' <"$work/reg$view" | head -3 | tr '\n' ' ')"
     result "$name: the Linux program's, $view-bit view" \
       "$([ "$ours" = "$wine_answer" ] && echo yes || echo no)" "it read '$ours', Wine '$wine_answer'"
   done
