@@ -11,7 +11,7 @@ set -euo pipefail
 program=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb zenity xmessage xwininfo xdotool import setsid; do
+for tool in Xvfb xauth zenity xmessage xwininfo xdotool import setsid; do
   command -v "$tool" >/dev/null || { echo "desktop-dialog: $tool is missing (tools/install-deps)"; exit 1; }
 done
 rm -rf "$work"/*
@@ -25,31 +25,26 @@ game=$prefix/drive_c/Games/Quillbax/quillbax.exe
 make_prefix() { make_stand_in_prefix "$prefix" "$1"; }
 patched() { [ "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; }
 
-# cookie FILE HEX: an Xauthority file (as xauth writes one) holding the cookie HEX for any
-# display of this host.
-cookie() {
-  /usr/bin/python3 - "$@" <<'PY'
-import socket, struct, sys
-def field(b): return struct.pack(">H", len(b)) + b
-with open(sys.argv[1], "wb") as f:
-    f.write(struct.pack(">H", 256) + field(socket.gethostname().encode()) + field(b"") +
-            field(b"MIT-MAGIC-COOKIE-1") + field(bytes.fromhex(sys.argv[2])))
-PY
-}
-cookie "$work/xauthority" "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
-cookie "$work/wrong-xauthority" 00112233445566778899aabbccddeeff
-export XAUTHORITY=$work/xauthority
+# The server's cookie, in an Xauthority file written by xauth, as a display manager writes one.
+secret=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+rm -f "$work/server-xauthority" "$work/xauthority" "$work/wrong-xauthority"
+xauth -q -f "$work/server-xauthority" add :0 MIT-MAGIC-COOKIE-1 "$secret"
 # No settings service in the test session: zenity keeps its settings in memory.
 export GSETTINGS_BACKEND=memory
 
 rm -f "$work/display"
 mkfifo "$work/display"
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1024x768x24 -nolisten tcp </dev/null \
+Xvfb -displayfd 3 -auth "$work/server-xauthority" -screen 0 1024x768x24 -nolisten tcp </dev/null \
   >"$work/xvfb.log" 2>&1 3>"$work/display" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 read -r -t 20 display <"$work/display" || { echo "desktop-dialog: Xvfb did not start"; exit 1; }
 export DISPLAY=:$display
+# The session's cookie for this display, and a wrong one, as xauth writes them for a client.
+xauth -q -f "$work/xauthority" add ":$display" MIT-MAGIC-COOKIE-1 "$secret"
+xauth -q -f "$work/wrong-xauthority" add ":$display" MIT-MAGIC-COOKIE-1 \
+  00112233445566778899aabbccddeeff
+export XAUTHORITY=$work/xauthority
 
 host=$(sed -n 's/^QUILLBAX_PUBLISHER_HOST:STRING=//p' "$(dirname "$program")/CMakeCache.txt")
 success_text="Игра: The Quillbax Show (Квилл Шоу)
