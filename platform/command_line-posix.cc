@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "launchers/prefix_search.h"
+#include "platform/terminal_text-posix.h"
 #include "platform/texts-posix.h"
 #include "version.h"
 
@@ -61,7 +62,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, Request&
       std::printf("quillbax_ptch %s\n", QUILLBAX_VERSION_TEXT);
       return 0;
     case Command::kUsageError:
-      std::fprintf(stderr, "quillbax_ptch: %s\n", Say(texts::kUsageError).c_str());
+      SayOnStandardError(Say(texts::kUsageError));
       return kUsageExitStatus;
   }
   return kUsageExitStatus;

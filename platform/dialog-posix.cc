@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/terminal_text-posix.h"
 #include "platform/texts-posix.h"
 #include "wine_prefix/utf8.h"
 
@@ -14,7 +15,7 @@ namespace quillbax {
 void WriteReason(const std::function<std::string()>& reason) {
   if (!reason) return;
   if (const std::string why = reason(); !why.empty()) {
-    std::fprintf(stderr, "quillbax_ptch: %s\n", why.c_str());
+    SayOnStandardError(why);
   }
 }
 
@@ -28,11 +29,9 @@ void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
                      std::fflush(out) == 0;
   if (!shown) {
     const int cause = errno;
-    std::fprintf(
-        stderr, "quillbax_ptch: %s\n",
+    SayOnStandardError(
         Say(texts::kMessageNotShown, {Say(error ? texts::kStandardError : texts::kStandardOutput),
-                                      cause ? std::strerror(cause) : "write error"})
-            .c_str());
+                                      cause ? std::strerror(cause) : "write error"}));
   }
   if (error) WriteReason(reason_);
   if (shown && isatty(STDIN_FILENO) && isatty(fileno(out))) {

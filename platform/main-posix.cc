@@ -15,6 +15,7 @@
 #include "platform/prefix_report-posix.h"
 #include "platform/registry-posix.h"
 #include "platform/target_file-posix.h"
+#include "platform/terminal_text-posix.h"
 #include "platform/texts-posix.h"
 #include "platform/user_folders-posix.h"
 
@@ -78,8 +79,7 @@ int main(int argc, char** argv) {
         return Patch(desktop, several->prefixes[answer.index].folder);
       }
       if (answer.kind == Answer::kCancelled) {
-        std::fprintf(stderr, "quillbax_ptch: %s\n",
-                     quillbax::Say(quillbax::texts::kChoiceCancelled).c_str());
+        quillbax::SayOnStandardError(quillbax::Say(quillbax::texts::kChoiceCancelled));
         return quillbax::kUsageExitStatus;
       }
     }

@@ -80,13 +80,11 @@ std::string NoPrefixReason(const launchers::NoPrefix& none) {
 }
 
 void ReportFoundPrefix(const launchers::FoundPrefix& prefix) {
-  std::fprintf(stderr, "quillbax_ptch: %s\n",
-               Say(texts::kFoundIn, {Shown(prefix.folder), prefix.launcher}).c_str());
+  SayOnStandardError(Say(texts::kFoundIn, {Shown(prefix.folder), prefix.launcher}));
 }
 
 int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several) {
-  std::fprintf(stderr, "quillbax_ptch: %s\n",
-               Say(texts::kSeveral, {std::to_string(several.size())}).c_str());
+  SayOnStandardError(Say(texts::kSeveral, {std::to_string(several.size())}));
   for (const launchers::FoundPrefix& prefix : several) {
     std::fprintf(stderr, "  quillbax_ptch --prefix %s    # %s\n",
                  Shown(ShellQuoted(prefix.folder)).c_str(), prefix.launcher.c_str());
@@ -119,8 +117,7 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
     text += "\n" + Say(texts::kListHolding, {std::to_string(holding)}) + "\n";
   }
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "quillbax_ptch: %s\n",
-                 Say(texts::kListNotWritten, {std::strerror(errno)}).c_str());
+    SayOnStandardError(Say(texts::kListNotWritten, {std::strerror(errno)}));
     return 1;
   }
   return 0;

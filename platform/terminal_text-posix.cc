@@ -3,6 +3,10 @@
 #include <cstdio>
 
 namespace quillbax {
+
+void SayOnStandardError(const std::string& line) {
+  std::fprintf(stderr, "quillbax_ptch: %s\n", line.c_str());
+}
 namespace {
 
 void AppendEscaped(unsigned char byte, std::string& out) {

@@ -12,6 +12,10 @@ namespace quillbax {
 // else stays as it is.
 std::string Shown(std::string_view text);
 
+// Writes "quillbax_ptch: <line>" on standard error: how the program tells the person at the
+// terminal (or the desktop session's log) what it did or why it did not.
+void SayOnStandardError(const std::string& line);
+
 }  // namespace quillbax
 
 #endif  // QUILLBAX_PLATFORM_TERMINAL_TEXT_POSIX_H_
