@@ -21,7 +21,7 @@ PrefixDecision DecidePrefix(const PrefixSources& sources,
     if (holds_game(found.folder)) holding.push_back(std::move(found));
   }
   if (holding.empty()) return NoPrefix{NoPrefix::Why::kNotFound};
-  if (holding.size() == 1) return OnePrefix{std::move(holding.front()), true};
+  if (holding.size() == 1) return OnePrefix{std::move(holding.front())};
   return SeveralPrefixes{std::move(holding)};
 }
 

@@ -21,7 +21,8 @@ struct PrefixSources {
 // The prefix to patch: named by the user (`launcher` empty), or the one the search found.
 struct OnePrefix {
   FoundPrefix prefix;
-  bool searched = false;  // found by the search, not named
+  // Found by the search, not named: only the search knows a launcher.
+  bool searched() const { return !prefix.launcher.empty(); }
 };
 // The search found the game in several prefixes: none is patched unless the user picks one.
 struct SeveralPrefixes {

@@ -138,6 +138,10 @@ constexpr std::string_view kSteamCompatData[] = {"steamapps/compatdata/*/pfx",
 constexpr std::string_view kSteamLibraryLists[] = {
     "config/libraryfolders.vdf", "steamapps/libraryfolders.vdf", "SteamApps/libraryfolders.vdf"};
 
+// Most bytes of settings files one search reads, all files together: far above what all the
+// launchers of a home write, and a bound however many files a folder of them holds.
+constexpr std::size_t kMaxSettingsRead = 64 << 20;
+
 std::pair<dev_t, ino_t> Identity(const struct stat& info) { return {info.st_dev, info.st_ino}; }
 
 class Search {
@@ -173,22 +177,9 @@ class Search {
   // (an unset one is left as it stands, as the shell's and Python's expansion leave it).
   std::optional<std::string> FolderWithVariables(std::string_view named) const;
 
-  // Prefixes at `pattern` below `base`: one folder, or with one "*", each folder there. Only
-  // the pattern, this program's own, has wildcards: `base` may come from a settings file and
-  // is taken as it stands.
+  // Prefixes at `pattern` below `base` (see Expand).
   void AddPrefixes(const std::string& base, std::string_view pattern = "") {
-    const std::string shown = pattern.empty() ? base : base + "/" + std::string(pattern);
-    looked_in_.push_back({std::string(launcher_), shown});
-    const std::size_t star = pattern.find('*');
-    if (star == std::string_view::npos) {
-      AddPrefix(shown);
-      return;
-    }
-    const std::string parent = base + "/" + std::string(pattern.substr(0, star));
-    const std::string_view below = pattern.substr(star + 1);
-    for (const std::string& name : FolderEntries(parent)) {
-      AddPrefix(parent + name + std::string(below));
-    }
+    for (const std::string& folder : Expand(base, pattern)) AddPrefix(folder);
   }
 
   // A Steam library at `folder`: the prefixes of its games, and, for the libraries Steam
@@ -222,14 +213,52 @@ class Search {
     }
   }
 
-  // Reads the settings files at `pattern` below `base` with `read`. One "*" in the pattern
-  // stands for each folder there ("*/placeholder.yml"), or, in the last name, for the rest of
-  // each file's name ("games/*.yml").
-  void ReadSettings(const std::string& base, std::string_view pattern, SettingsReader read);
+  // Reads the settings files at `pattern` below `base` (see Expand) with `read`, while the
+  // settings read so far are within kMaxSettingsRead.
+  void ReadSettings(const std::string& base, std::string_view pattern, SettingsReader read) {
+    for (const std::string& file : Expand(base, pattern)) {
+      if (settings_read_ >= kMaxSettingsRead) return;
+      if (const std::optional<std::string> text = ReadSettingsFile(file)) {
+        settings_read_ += text->size();
+        read(*text, *this);
+      }
+    }
+  }
+
+  // The folder a settings file names (Folder), with its $VARIABLES expanded first where
+  // `variables` says so; nothing when it names none.
+  std::optional<std::string> Named(const std::optional<std::string>& named,
+                                   bool variables = false) const {
+    if (!named) return std::nullopt;
+    return variables ? FolderWithVariables(*named) : Folder(*named);
+  }
 
   PrefixSearch Take() { return {std::move(prefixes_), std::move(looked_in_)}; }
 
  private:
+  // The paths `pattern` names below `base`, noted as a place looked in: `base` itself for no
+  // pattern; with one "*", each name in the folder there, the rest of the pattern after it
+  // ("*", "*/pfx"), or, where the "*" is in the last name, each name ending as that name does
+  // ("games/*.yml"). Only the pattern, this program's own, has wildcards: `base` may come from a
+  // settings file and is taken as it stands.
+  std::vector<std::string> Expand(const std::string& base, std::string_view pattern) {
+    const std::string shown = pattern.empty() ? base : base + "/" + std::string(pattern);
+    looked_in_.push_back({std::string(launcher_), shown});
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return {shown};
+    const std::string parent = base + "/" + std::string(pattern.substr(0, star));
+    const std::string_view below = pattern.substr(star + 1);
+    std::vector<std::string> paths;
+    for (const std::string& name : FolderEntries(parent)) {
+      if (below.empty() || below.starts_with("/")) {
+        paths.push_back(parent + name + std::string(below));
+      } else if (name.size() > below.size() && name.ends_with(below)) {
+        paths.push_back(parent + name);
+      }
+    }
+    return paths;
+  }
+
   static bool IsLibraryNumber(std::string_view key) {
     return !key.empty() && key.find_first_not_of("0123456789") == std::string_view::npos;
   }
@@ -261,29 +290,8 @@ class Search {
   std::set<std::pair<dev_t, ino_t>> libraries_;
   std::vector<FoundPrefix> prefixes_;
   std::vector<PlaceLookedIn> looked_in_;
+  std::size_t settings_read_ = 0;  // bytes of settings files read
 };
-
-void Search::ReadSettings(const std::string& base, std::string_view pattern, SettingsReader read) {
-  looked_in_.push_back({std::string(launcher_), base + "/" + std::string(pattern)});
-  std::vector<std::string> files;
-  const std::size_t star = pattern.find('*');
-  if (star == std::string_view::npos) {
-    files.push_back(base + "/" + std::string(pattern));
-  } else {
-    const std::string parent = base + "/" + std::string(pattern.substr(0, star));
-    const std::string_view below = pattern.substr(star + 1);
-    for (const std::string& name : FolderEntries(parent)) {
-      if (below.starts_with("/")) {  // "*/<file>": the file in each folder
-        files.push_back(parent + name + std::string(below));
-      } else if (name.size() > below.size() && name.ends_with(below)) {  // "*.yml"
-        files.push_back(parent + name);
-      }
-    }
-  }
-  for (const std::string& file : files) {
-    if (const std::optional<std::string> text = ReadSettingsFile(file)) read(*text, *this);
-  }
-}
 
 std::optional<std::string> Search::FolderWithVariables(std::string_view named) const {
   std::string expanded;
@@ -317,10 +325,8 @@ std::optional<std::string> Search::FolderWithVariables(std::string_view named) c
 void ReadLutrisGame(std::string_view text, Search& search) {
   const std::optional<YamlNode> document = ParseYaml(text);
   if (!document) return;
-  if (const std::optional<std::string> prefix = document->ScalarAt({"game", "prefix"})) {
-    if (const std::optional<std::string> folder = search.Folder(*prefix)) {
-      search.AddPrefixes(*folder);
-    }
+  if (const auto folder = search.Named(document->ScalarAt({"game", "prefix"}))) {
+    search.AddPrefixes(*folder);
   }
 }
 
@@ -328,11 +334,9 @@ void ReadLutrisGame(std::string_view text, Search& search) {
 void ReadBottlesSettings(std::string_view text, Search& search) {
   const std::optional<YamlNode> document = ParseYaml(text);
   if (!document) return;
-  if (const std::optional<std::string> path = document->ScalarAt({"custom_bottles_path"})) {
-    if (const std::optional<std::string> folder = search.Folder(*path)) {
-      search.AddPrefixes(*folder, "*");
-      search.ReadSettings(*folder, "*/placeholder.yml", ReadBottlePlaceholder);
-    }
+  if (const auto folder = search.Named(document->ScalarAt({"custom_bottles_path"}))) {
+    search.AddPrefixes(*folder, "*");
+    search.ReadSettings(*folder, "*/placeholder.yml", ReadBottlePlaceholder);
   }
 }
 
@@ -340,19 +344,15 @@ void ReadBottlesSettings(std::string_view text, Search& search) {
 void ReadBottlePlaceholder(std::string_view text, Search& search) {
   const std::optional<YamlNode> document = ParseYaml(text);
   if (!document) return;
-  if (const std::optional<std::string> path = document->ScalarAt({"Path"})) {
-    if (const std::optional<std::string> folder = search.Folder(*path)) search.AddPrefixes(*folder);
-  }
+  if (const auto folder = search.Named(document->ScalarAt({"Path"}))) search.AddPrefixes(*folder);
 }
 
 // A Wine prefix Heroic names: with Proton, the prefix proper is its pfx folder (unless umu
 // runs the game, which uses the folder itself).
 void AddHeroicPrefix(const nlohmann::json& settings, Search& search) {
-  if (const std::optional<std::string> prefix = StringAt(settings, "winePrefix")) {
-    if (const std::optional<std::string> folder = search.Folder(*prefix)) {
-      search.AddPrefixes(*folder);
-      search.AddPrefixes(*folder, "pfx");
-    }
+  if (const auto folder = search.Named(StringAt(settings, "winePrefix"))) {
+    search.AddPrefixes(*folder);
+    search.AddPrefixes(*folder, "pfx");
   }
 }
 
@@ -373,11 +373,9 @@ void ReadHeroicSettings(std::string_view text, Search& search) {
   if (defaults == document->end() || !defaults->is_object()) return;
   AddHeroicPrefix(*defaults, search);
   for (const std::string_view key : {"defaultWinePrefixDir", "defaultWinePrefix"}) {
-    if (const std::optional<std::string> prefixes = StringAt(*defaults, key)) {
-      if (const std::optional<std::string> folder = search.Folder(*prefixes)) {
-        search.AddPrefixes(*folder, "*");
-        search.AddPrefixes(*folder, "*/pfx");
-      }
+    if (const auto folder = search.Named(StringAt(*defaults, key))) {
+      search.AddPrefixes(*folder, "*");
+      search.AddPrefixes(*folder, "*/pfx");
     }
   }
 }
@@ -399,10 +397,8 @@ void ReadFaugusGames(std::string_view text, Search& search) {
   const std::optional<nlohmann::json> document = ParseJson(text);
   if (!document || !(document->is_array() || document->is_object())) return;
   for (const nlohmann::json& game : *document) {
-    if (const std::optional<std::string> prefix = StringAt(game, "prefix")) {
-      if (const std::optional<std::string> folder = search.FolderWithVariables(*prefix)) {
-        search.AddPrefixes(*folder);
-      }
+    if (const auto folder = search.Named(StringAt(game, "prefix"), true)) {
+      search.AddPrefixes(*folder);
     }
   }
 }
@@ -411,10 +407,8 @@ void ReadFaugusGames(std::string_view text, Search& search) {
 void ReadFaugusSettings(std::string_view text, Search& search) {
   const std::optional<nlohmann::json> document = ParseJson(text);
   if (!document) return;
-  if (const std::optional<std::string> prefixes = StringAt(*document, "default-prefix")) {
-    if (const std::optional<std::string> folder = search.FolderWithVariables(*prefixes)) {
-      search.AddPrefixes(*folder, "*");
-    }
+  if (const auto folder = search.Named(StringAt(*document, "default-prefix"), true)) {
+    search.AddPrefixes(*folder, "*");
   }
 }
 
@@ -422,10 +416,8 @@ void ReadFaugusSettings(std::string_view text, Search& search) {
 void ReadMinigalaxySettings(std::string_view text, Search& search) {
   const std::optional<nlohmann::json> document = ParseJson(text);
   if (!document) return;
-  if (const std::optional<std::string> install = StringAt(*document, "install_dir")) {
-    if (const std::optional<std::string> folder = search.Folder(*install)) {
-      search.AddPrefixes(*folder, "*/prefix");
-    }
+  if (const auto folder = search.Named(StringAt(*document, "install_dir"))) {
+    search.AddPrefixes(*folder, "*/prefix");
   }
 }
 
@@ -463,7 +455,7 @@ std::string PlacesLookedIn(PlacesLayout layout) {
     }
     text += one_line ? " " : "\n    ";
     text += std::string(RootText(place.root)) + "/" + std::string(place.path);
-    if (place.holds == Holds::kSteamLibrary) text += "/steamapps/compatdata/*/pfx";
+    if (place.holds == Holds::kSteamLibrary) text += "/" + std::string(kSteamCompatData[0]);
   }
   return one_line ? text : text + "\n";
 }

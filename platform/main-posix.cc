@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   const std::optional<quillbax::Displays> desktop = quillbax::DesktopSession();
   using Answer = quillbax::DesktopAnswer::Kind;
   if (const auto* one = std::get_if<quillbax::launchers::OnePrefix>(&decision)) {
-    if (one->searched) quillbax::ReportFoundPrefix(one->prefix);
+    if (one->searched()) quillbax::ReportFoundPrefix(one->prefix);
     return Patch(desktop, one->prefix.folder);
   }
   if (const auto* several = std::get_if<quillbax::launchers::SeveralPrefixes>(&decision)) {

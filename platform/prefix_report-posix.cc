@@ -26,8 +26,14 @@ std::string ShellQuoted(std::string_view text) {
   return quoted + "'";
 }
 
-// What a patch would find in `prefix`, a line each, each line starting with `indent`.
-std::string PrefixState(const std::string& prefix, const std::string& indent) {
+// What a patch would find in a prefix: a line each, and whether the game is registered there.
+struct PrefixState {
+  std::string text;
+  bool registered = false;
+};
+
+// Each line of it starting with `indent`; the hive is read once.
+PrefixState StateOf(const std::string& prefix, const std::string& indent) {
   const auto line = [&indent](const Text& text, std::initializer_list<std::string_view> values) {
     return indent + Say(text, values) + "\n";
   };
@@ -35,29 +41,29 @@ std::string PrefixState(const std::string& prefix, const std::string& indent) {
   GamePath path;
   if (const std::optional<Outcome> failure = LocateGame(registry, path)) {
     if (*failure == Outcome::kNotRegistered) {
-      return line(texts::kListNotRegistered, {Shown(registry.problem())});
+      return {line(texts::kListNotRegistered, {Shown(registry.problem())})};
     }
-    return line(texts::kListNoPath, {});
+    return {line(texts::kListNoPath, {}), true};
   }
   const std::optional<std::string> windows_path = Utf16ToUtf8(path.view());
   std::string text = line(texts::kListRegistered,
                           {windows_path ? Shown(*windows_path) : Say(texts::kListNotUnicode)});
   wine::PathRefusal why = wine::PathRefusal::kNoPrefix;
   const std::optional<std::string> host = wine::ResolveWinePath(prefix, path.view(), &why);
-  if (!host) return text + line(texts::kListNoFile, {Explain(why)});
+  if (!host) return {text + line(texts::kListNoFile, {Explain(why)}), true};
   text += line(texts::kListRuns, {Shown(*host)});
   WineTargetFile file(prefix, WineTargetFile::Access::kReadOnly);
   switch (InspectTarget(file, path)) {
     case TargetState::kNotOpenable:
-      return text + line(texts::kListCannotPatch, {Shown(file.problem())});
+      return {text + line(texts::kListCannotPatch, {Shown(file.problem())}), true};
     case TargetState::kUnsupported:
-      return text + line(texts::kListUnsupported, {});
+      return {text + line(texts::kListUnsupported, {}), true};
     case TargetState::kNotPatched:
-      return text + line(texts::kListNotPatched, {});
+      return {text + line(texts::kListNotPatched, {}), true};
     case TargetState::kPatched:
-      return text + line(texts::kListPatched, {});
+      return {text + line(texts::kListPatched, {}), true};
   }
-  return text;
+  return {text, true};
 }
 
 }  // namespace
@@ -96,7 +102,7 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
   std::string text;
   if (sources.wine_prefix) {
     text += Say(texts::kListWinePrefix, {Shown(*sources.wine_prefix)}) + "\n";
-    if (sources.wine_prefix->starts_with("/")) text += PrefixState(*sources.wine_prefix, "  ");
+    if (sources.wine_prefix->starts_with("/")) text += StateOf(*sources.wine_prefix, "  ").text;
     text += "\n";
   }
   if (!sources.user_folders) {
@@ -111,8 +117,9 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
     std::size_t holding = 0;
     for (const launchers::FoundPrefix& prefix : search.prefixes) {
       text += "  " + Shown(prefix.folder) + " (" + prefix.launcher + ")\n";
-      text += PrefixState(prefix.folder, "    ");
-      if (HoldsTheGame(prefix.folder)) ++holding;
+      const PrefixState state = StateOf(prefix.folder, "    ");
+      text += state.text;
+      if (state.registered) ++holding;
     }
     text += "\n" + Say(texts::kListHolding, {std::to_string(holding)}) + "\n";
   }

@@ -87,6 +87,11 @@ def run(home, *arguments, env=None, timeout=60):
         return None
 
 
+def text_of(result, stream="stderr"):
+    """What a run wrote on `stream`, or that it did not end."""
+    return "(timed out)" if result is None else getattr(result, stream).decode()
+
+
 def new_home(name):
     home = os.path.join(WORK, "homes", name)
     shutil.rmtree(home, ignore_errors=True)
@@ -108,10 +113,11 @@ def lutris_game(prefix):
 
 
 def heroic_game(prefix):
+    # Heroic writes JSON.stringify(settings, null, 2): text as it stands, Cyrillic unescaped.
     return json.dumps({"quillbax": {"autoInstallDxvk": True, "winePrefix": prefix,
                                     "wineVersion": {"bin": "/usr/bin/wine", "name": "Wine",
                                                     "type": "wine"}},
-                       "version": "v0", "explicit": True}, indent=2)
+                       "version": "v0", "explicit": True}, indent=2, ensure_ascii=False)
 
 
 def libraryfolders(*paths, old_form=False):
@@ -138,35 +144,24 @@ def place(pattern):
     return lay_out
 
 
+def named_by(folder, settings_file, writer, named=None):
+    """A case for a settings file (`settings_file` below the home, made by `writer`) that names
+    the prefix at `folder` below the home: as `named` says, or by its whole path."""
+    def lay_out(home):
+        prefix = make_prefix(f"{home}/{folder}")
+        write(f"{home}/{settings_file}", writer(named or prefix))
+        return prefix
+    return lay_out
+
+
+case_heroic_game = named_by(f"Heroic Games/{CYRILLIC}", ".config/heroic/GamesConfig/quillbax.json",
+                            heroic_game)
+
+
 def case_lutris_file_cyrillic(home):
     prefix = make_prefix(f"{home}/{CYRILLIC}/pfx")
     write(f"{home}/.local/share/lutris/games/quillbax-1700000000.yml", lutris_game(prefix))
     write(f"{home}/.local/share/lutris/games/gone-1700000001.yml", lutris_game("/gone/for/good"))
-    return prefix
-
-
-def case_lutris_file_quotes(home):
-    prefix = make_prefix(f"{home}/it's \"quoted\": a: b #1 {'x' * 90}")
-    write(f"{home}/.config/lutris/games/quillbax-1700000000.yml", lutris_game(prefix))
-    return prefix
-
-
-def case_lutris_flatpak_gog(home):
-    prefix = make_prefix(f"{home}/Games/gog/the-quillbax-show/pfx")
-    write(f"{home}/.var/app/net.lutris.Lutris/data/lutris/games/the-quillbax-show-1.yml",
-          lutris_game(prefix))
-    return prefix
-
-
-def case_lutris_tilde(home):
-    prefix = make_prefix(f"{home}/Spiele/quillbax")
-    write(f"{home}/.config/lutris/games/q-1.yml", lutris_game("~/Spiele/quillbax"))
-    return prefix
-
-
-def case_lutris_xdg(home):
-    prefix = make_prefix(f"{home}/elsewhere/quillbax")
-    write(f"{home}/xdg/config/lutris/games/q-1.yml", lutris_game(prefix))
     return prefix
 
 
@@ -212,27 +207,12 @@ def case_steam_old_form(home):
     return prefix
 
 
-def case_heroic_game(home):
-    prefix = make_prefix(f"{home}/Heroic Games/{CYRILLIC}")
-    write(f"{home}/.config/heroic/GamesConfig/quillbax.json", heroic_game(prefix))
-    return prefix
-
-
-def case_heroic_proton_pfx(home):
-    # A Proton game without umu: Heroic names the folder, Proton made the prefix in pfx.
-    os.makedirs(f"{home}/Games/Heroic/Quillbax")
-    prefix = make_prefix(f"{home}/Games/Heroic/Quillbax/pfx")
-    write(f"{home}/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/q.json",
-          heroic_game("~/Games/Heroic/Quillbax"))
-    return prefix
-
-
 def case_heroic_default(home):
     prefix = make_prefix(f"{home}/Heroic Prefixes/The Quillbax Show")
     write(f"{home}/.config/heroic/config.json",
           json.dumps({"defaultSettings": {"defaultWinePrefixDir": f"{home}/Heroic Prefixes",
                                           "winePrefix": f"{home}/Heroic Prefixes/shared"},
-                      "version": "v0"}, indent=2))
+                      "version": "v0"}, indent=2, ensure_ascii=False))
     return prefix
 
 
@@ -263,10 +243,19 @@ CASES = [
     ("~/.wine", case_dot_wine, {}),
     ("Lutris ~/Games/*", place("Games/NAME"), {}),
     ("Lutris game file: Cyrillic escaped and wrapped by PyYAML", case_lutris_file_cyrillic, {}),
-    ("Lutris game file: quotes, colons and a long line", case_lutris_file_quotes, {}),
-    ("Lutris Flatpak game file naming a GOG game's pfx", case_lutris_flatpak_gog, {}),
-    ("Lutris game file with ~", case_lutris_tilde, {}),
-    ("Lutris game file under $XDG_CONFIG_HOME", case_lutris_xdg, {"XDG_CONFIG_HOME": "xdg/config"}),
+    ("Lutris game file: quotes, colons and a long line",
+     named_by(f"it's \"quoted\": a: b #1 {'x' * 90}", ".config/lutris/games/quillbax-1700000000.yml",
+              lutris_game), {}),
+    ("Lutris Flatpak game file naming a GOG game's pfx",
+     named_by("Games/gog/the-quillbax-show/pfx",
+              ".var/app/net.lutris.Lutris/data/lutris/games/the-quillbax-show-1.yml", lutris_game),
+     {}),
+    ("Lutris game file with ~",
+     named_by("Spiele/quillbax", ".config/lutris/games/q-1.yml", lutris_game, "~/Spiele/quillbax"),
+     {}),
+    ("Lutris game file under $XDG_CONFIG_HOME",
+     named_by("elsewhere/quillbax", "xdg/config/lutris/games/q-1.yml", lutris_game),
+     {"XDG_CONFIG_HOME": "xdg/config"}),
     ("Bottles", place(".local/share/bottles/bottles/NAME"), {}),
     ("Bottles under $XDG_DATA_HOME", place("data/bottles/bottles/NAME"), {"XDG_DATA_HOME": "data"}),
     ("Bottles Flatpak", place(".var/app/com.usebottles.bottles/data/bottles/bottles/NAME"), {}),
@@ -286,8 +275,12 @@ CASES = [
     ("PortProton older folder", place("PortWINE/PortProton/data/prefixes/NAME"), {}),
     ("PortProton folder of the user's choosing", case_portproton_config, {}),
     ("Heroic", place("Games/Heroic/Prefixes/default/NAME"), {}),
-    ("Heroic game settings, Cyrillic escaped by json", case_heroic_game, {}),
-    ("Heroic Proton game: <winePrefix>/pfx, named with ~", case_heroic_proton_pfx, {}),
+    ("Heroic game settings, Cyrillic as Heroic writes it", case_heroic_game, {}),
+    # A Proton game without umu: Heroic names the folder, Proton made the prefix in pfx.
+    ("Heroic Proton game: <winePrefix>/pfx, named with ~",
+     named_by("Games/Heroic/Quillbax/pfx",
+              ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/q.json", heroic_game,
+              "~/Games/Heroic/Quillbax"), {}),
     ("Heroic's default prefix folder", case_heroic_default, {}),
     ("umu", place("Games/umu/NAME"), {}),
     ("Faugus", place("Faugus/NAME"), {}),
@@ -314,7 +307,7 @@ SETTINGS_FILES = [
 def hostile(kind, path):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if kind == "long line":
-        with open(path, "w") as file:  # a regular expression would overflow the stack here
+        with open(path, "w") as file:  # far longer than any line a launcher writes
             file.write('"path" "' + "a" * 200000 + '"\nprefix: ' + "(" * 100000 + "\n")
     elif kind == "FIFO":
         os.mkfifo(path)
@@ -457,7 +450,8 @@ def main():
         folder = f"{home}/{spots[i % len(spots)].format(i)}"
         os.makedirs(folder)
         os.makedirs(f"{folder}/dosdevices")
-        shutil.copy(f"{hive}/system.reg", f"{folder}/system.reg")
+        # The same hive in each, linked rather than copied: a prefix is told by its folder.
+        os.link(f"{hive}/system.reg", f"{folder}/system.reg")
         if spots[i % len(spots)].startswith("Lutris"):
             write(f"{home}/.local/share/lutris/games/l{i}.yml", lutris_game(folder))
         if spots[i % len(spots)].startswith("Heroic"):
@@ -482,8 +476,8 @@ def main():
         listed = run(home, "--list", env=locale)
         helped = run(home, "--help", env=locale)
         misused = run(home, "--bogus", env=locale)
-        texts = [several.stderr.decode(), listed.stdout.decode(), helped.stdout.decode(),
-                 misused.stderr.decode()]
+        texts = [text_of(several), text_of(listed, "stdout"), text_of(helped, "stdout"),
+                 text_of(misused)]
         russian = ["игра зарегистрирована в нескольких префиксах Wine (2); ничего не изменено",
                    "Префиксов с игрой: 2", "Использование: quillbax_ptch",
                    "принимает только аргументы --prefix КАТАЛОГ"]
@@ -491,14 +485,14 @@ def main():
                    "Prefixes that hold the game: 2", "Usage: quillbax_ptch",
                    "takes no arguments but --prefix DIR"]
         expected, other = (russian, english) if want == "ru" else (english, russian)
-        check(f"texts in {want} for {locale}", several.returncode == 64 and
+        check(f"texts in {want} for {locale}", several is not None and several.returncode == 64 and
               all(e in t and o not in t for e, o, t in zip(expected, other, texts)),
               "\n".join(t[:300] for t in texts))
     home = new_home("locale-none")
     result = run(home, env={"LANG": "ru_RU.UTF-8"})
-    err = result.stderr.decode()
+    err = text_of(result)
     check("not found, in Russian: the fixed message, then the reason in Russian",
-          result.returncode == 1 and "Не установлена на вашем компьютере" in err and
+          result is not None and result.returncode == 1 and "Не установлена на вашем компьютере" in err and
           "игра не зарегистрирована ни в одном из просмотренных префиксов Wine: Wine: ~/.wine"
           in err, err)
 
@@ -506,9 +500,9 @@ def main():
     home = new_home("locale-refused")
     make_prefix(f"{home}/unregistered", registered=False)
     result = run(home, "--prefix", f"{home}/unregistered", env={"LANG": "ru_RU.UTF-8"})
-    err = result.stderr.decode()
+    err = text_of(result)
     check("not registered in the named prefix, in Russian: the reason in Russian",
-          result.returncode == 1 and
+          result is not None and result.returncode == 1 and
           f"{home}/unregistered/system.reg: игра там не зарегистрирована" in err, err)
 
     # --help, the README and the manual page list the same places.

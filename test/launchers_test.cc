@@ -39,9 +39,12 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Nested(int depth, std::string_view open, std::string_view close) {
+// `depth` levels of `open`, `inner` within them, then as many of `close`.
+std::string Nested(int depth, std::string_view open, std::string_view close,
+                   std::string_view inner = "") {
   std::string text;
   for (int i = 0; i < depth; ++i) text += open;
+  text += inner;
   for (int i = 0; i < depth; ++i) text += close;
   return text;
 }
@@ -100,7 +103,8 @@ TEST(KeyValues, RefusesWhatDoesNotParse) {
       {"stray close", "\"a\" \"b\" }"},
       {"key without value", "\"a\""},
       {"block as key", "{ \"a\" \"b\" }"},
-      {"nested too deep", "\"a\" " + Nested(kMaxKeyValuesDepth + 1, "{ \"a\" ", "}")},
+      // Well formed but for its depth: one block more than the cap.
+      {"nested too deep", Nested(kMaxKeyValuesDepth + 1, "\"k\" { ", "} ", "\"k\" \"v\" ")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,10 +119,7 @@ TEST(KeyValues, TakesALongLineAndDeepNestingUpToTheCap) {
   ASSERT_TRUE(document);
   EXPECT_EQ(document->front().children[0].Find("path")->value, long_path);
 
-  std::string deep = "\"k\" ";
-  for (int i = 1; i < kMaxKeyValuesDepth; ++i) deep += "{ \"k\" ";
-  deep += "\"v\"" + std::string(kMaxKeyValuesDepth - 1, '}');
-  EXPECT_TRUE(ParseKeyValues(deep));
+  EXPECT_TRUE(ParseKeyValues(Nested(kMaxKeyValuesDepth, "\"k\" { ", "} ", "\"k\" \"v\" ")));
 }
 
 TEST(Yaml, ReadsMappingsScalarsAndSequences) {
@@ -176,11 +177,51 @@ TEST(Json, ReadsStringsAndRefusesMalformedOrDeepDocuments) {
 
   EXPECT_TRUE(ParseJson(Nested(kMaxJsonDepth, "[", "]")));
   for (const std::string& refused :
-       {Nested(kMaxJsonDepth + 1, "[", "]"), Nested(100000, "{\"a\":", "}"),
+       {Nested(kMaxJsonDepth + 1, "[", "]"), Nested(100000, "{\"a\":", "}", "0"),
         std::string("{\"a\": \"\xff\"}"), std::string("{\"a\": 1} trailing"), std::string(""),
         std::string("{\"a\": 1,}")}) {
     SCOPED_TRACE(refused.substr(0, 40));
     EXPECT_FALSE(ParseJson(refused));
+  }
+}
+
+// Faugus names folders with $VARIABLES and ~, expanded as the shell and Python's
+// os.path.expandvars expand them: an unset or malformed one is left as it stands.
+TEST(PrefixSearch, ExpandsVariablesInTheFoldersFaugusNames) {
+  const TempFolder home;
+  const UserFolders folders{home.path(), home.path() + "/.local/share", home.path() + "/.config",
+                            [&home](const std::string& name) -> std::optional<std::string> {
+                              if (name == "GAMES") return home.path() + "/Игры";
+                              if (name == "SUB") return "e";
+                              return std::nullopt;
+                            }};
+  const struct {
+    std::string named;
+    std::string found;  // the prefix found, below the home; empty for none
+  } cases[] = {
+      {"$GAMES/a", "/Игры/a"},
+      {"${GAMES}/b", "/Игры/b"},
+      {"~/$SUB", "/e"},
+      {"$UNSET/c", ""},                  // left as written: not an absolute path
+      {"${GAMES/c", ""},                 // unclosed
+      {home.path() + "/d$", "/d$"},      // a lone "$" at the end
+      {home.path() + "/f${}", "/f${}"},  // no name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    fs::remove_all(home.path());
+    fs::create_directories(home.path());
+    if (!c.found.empty()) {
+      WriteFile(home.path() + c.found + "/system.reg", "WINE REGISTRY Version 2\n");
+    }
+    WriteFile(home.path() + "/.local/share/faugus-launcher/games.json",
+              nlohmann::json::array({{{"prefix", c.named}}}).dump(2));
+    std::vector<std::string> found;
+    for (const FoundPrefix& prefix : FindLauncherPrefixes(folders).prefixes) {
+      if (prefix.launcher == "Faugus") found.push_back(prefix.folder);
+    }
+    EXPECT_EQ(found, c.found.empty() ? std::vector<std::string>{}
+                                     : std::vector<std::string>{home.path() + c.found});
   }
 }
 
@@ -198,7 +239,7 @@ TEST(PrefixDecision, NamedThenWinePrefixThenTheOneTheSearchFinds) {
   PrefixDecision decision = DecidePrefix({"/named", "/from-variable", folders}, holds);
   ASSERT_TRUE(std::holds_alternative<OnePrefix>(decision));
   EXPECT_EQ(std::get<OnePrefix>(decision).prefix.folder, "/named");
-  EXPECT_FALSE(std::get<OnePrefix>(decision).searched);
+  EXPECT_FALSE(std::get<OnePrefix>(decision).searched());
 
   decision = DecidePrefix({"", "/from-variable", folders}, holds);
   EXPECT_EQ(std::get<OnePrefix>(decision).prefix.folder, "/from-variable");
@@ -215,7 +256,7 @@ TEST(PrefixDecision, NamedThenWinePrefixThenTheOneTheSearchFinds) {
   ASSERT_TRUE(std::holds_alternative<OnePrefix>(decision));
   EXPECT_EQ(std::get<OnePrefix>(decision).prefix.folder, home.path() + "/Games/b");
   EXPECT_EQ(std::get<OnePrefix>(decision).prefix.launcher, "Lutris");
-  EXPECT_TRUE(std::get<OnePrefix>(decision).searched);
+  EXPECT_TRUE(std::get<OnePrefix>(decision).searched());
 
   holding = {home.path() + "/Games/b", home.path() + "/.wine"};
   decision = DecidePrefix({"", std::nullopt, folders}, holds);
