@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -124,10 +123,8 @@ DesktopAnswer AskWhichPrefix(const Displays& displays,
   return answer;
 }
 
-DesktopAnswer AskForPrefixFolder(const Displays& displays) {
+DesktopAnswer AskForPrefixFolder(const Displays& displays, const std::string& start) {
   const std::string title = Say(texts::kFolderTitle);
-  const char* home = std::getenv("HOME");
-  const std::string start = home && *home ? std::string(home) + "/" : "/";
   const ToolRun run =
       Ask(displays, {
                         {{"zenity", "--file-selection", "--directory", "--title=" + title,

@@ -58,8 +58,9 @@ inline constexpr std::size_t kMostXmessageChoices = 9;
 DesktopAnswer AskWhichPrefix(const Displays& displays,
                              std::span<const launchers::FoundPrefix> prefixes);
 
-// Asks for the folder of the game's Wine prefix (zenity or kdialog: xmessage cannot).
-DesktopAnswer AskForPrefixFolder(const Displays& displays);
+// Asks for the folder of the game's Wine prefix (zenity or kdialog: xmessage cannot), starting
+// in `start`.
+DesktopAnswer AskForPrefixFolder(const Displays& displays, const std::string& start);
 
 }  // namespace quillbax
 

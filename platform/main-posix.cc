@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
     return quillbax::ReportSeveralPrefixes(several->prefixes);
   }
   if (desktop) {
-    const quillbax::DesktopAnswer answer = quillbax::AskForPrefixFolder(*desktop);
+    // It starts in the home folder the search started from, where there is one.
+    const quillbax::DesktopAnswer answer = quillbax::AskForPrefixFolder(
+        *desktop, sources.user_folders ? sources.user_folders->home + "/" : "/");
     if (answer.kind == Answer::kPicked) return Patch(desktop, answer.folder);
   }
   const std::string why =
