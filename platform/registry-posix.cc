@@ -9,9 +9,32 @@
 #include <cstring>
 
 #include "platform/handles-posix.h"
+#include "platform/mapped_file-posix.h"
 #include "platform/texts-posix.h"
 
 namespace quillbax {
+namespace {
+
+// `key` in the hive open as `fd`, `size` bytes long: mapped, which spares copying megabytes;
+// read in pieces into one small buffer where the file system does not map files, or where
+// another program cut the file short while it was being read (it is read again as it is now).
+wine::DefaultValueLookup Lookup(int fd, std::size_t size, std::u16string_view key) {
+  if (const std::optional<MappedFile> mapped = MappedFile::Map(fd, size)) {
+    const ZeroFillOnCut watch(mapped->text());
+    wine::DefaultValueLookup lookup = wine::FindDefaultValue(mapped->text(), key);
+    if (!watch.cut()) return lookup;
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) return {};
+  const wine::ReadMore read = [fd](std::span<char> buffer) -> std::ptrdiff_t {
+    while (true) {
+      const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  };
+  return wine::FindDefaultValue(read, key);
+}
+
+}  // namespace
 
 bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   open_ = false;
@@ -31,15 +54,7 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
       problem_ = Say(texts::kNotRegularFile, {path});
       return false;
     }
-    // Read in pieces into one small buffer: the hive is megabytes, and reading it is most of
-    // what this program does.
-    const wine::ReadMore read = [&fd](std::span<char> buffer) -> std::ptrdiff_t {
-      while (true) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-        if (n >= 0 || errno != EINTR) return n;
-      }
-    };
-    wine::DefaultValueLookup lookup = wine::FindDefaultValue(read, key);
+    wine::DefaultValueLookup lookup = Lookup(fd.get(), static_cast<std::size_t>(info.st_size), key);
     if (lookup.link) {
       key = std::move(*lookup.link);
       continue;

@@ -25,20 +25,6 @@ std::size_t SamePrefix(std::string_view a, std::string_view b) {
   return i;
 }
 
-// Whether `text` starts with `start`: for a start of 8 to 16 bytes, as most are (a header is
-// mostly told from the key within its first two names), two loads of eight bytes each.
-bool StartsWith(std::string_view text, std::string_view start) {
-  const std::size_t n = start.size();
-  if (text.size() < n) return false;
-  if (n < 8 || n > 16) return std::memcmp(text.data(), start.data(), n) == 0;
-  std::uint64_t a, b, c, d;
-  std::memcpy(&a, text.data(), 8);
-  std::memcpy(&b, start.data(), 8);
-  std::memcpy(&c, text.data() + n - 8, 8);
-  std::memcpy(&d, start.data() + n - 8, 8);
-  return a == b && c == d;
-}
-
 // `key` as Wine writes it in a header, "\\", "[" and "]" escaped; nothing when it is not all
 // printable ASCII, which Wine escapes in other ways.
 std::optional<std::string> Escaped(std::u16string_view key) {
@@ -91,10 +77,7 @@ bool KeyHeaderFilter::MayName(std::string_view header) const {
   return RejectedAt(header, escaped_) == std::string_view::npos;
 }
 
-bool KeyHeaderFilter::MayMatter(std::string_view header) const {
-  // A hive lists its keys in order, so a header mostly shares its start with the one before:
-  // where it shares every byte that turned that one away, it is turned away alike.
-  if (!turned_away_.empty() && StartsWith(header, turned_away_)) return false;
+bool KeyHeaderFilter::MayMatterAfterAll(std::string_view header) const {
   std::size_t told = RejectedAt(header, escaped_);
   if (told == std::string_view::npos) return true;
   for (const std::string& link : links_to_key_) {

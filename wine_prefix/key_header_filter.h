@@ -1,6 +1,8 @@
 #ifndef QUILLBAX_WINE_PREFIX_KEY_HEADER_FILTER_H_
 #define QUILLBAX_WINE_PREFIX_KEY_HEADER_FILTER_H_
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +24,13 @@ class KeyHeaderFilter {
   bool MayName(std::string_view header) const;
 
   // False only when the header cannot name the key, an ancestor or a descendant (MayName),
-  // nor a link added by AddLinkToKey, an ancestor or a descendant of it.
-  bool MayMatter(std::string_view header) const;
+  // nor a link added by AddLinkToKey, an ancestor or a descendant of it. Inline: it is asked
+  // of every header in a hive, and most are told at once.
+  bool MayMatter(std::string_view header) const {
+    // A hive lists its keys in order, so a header mostly shares its start with the one before:
+    // where it shares every byte that turned that one away, it is turned away alike.
+    return !StartsWith(header, turned_away_) && MayMatterAfterAll(header);
+  }
 
   // A key (unescaped) that is a link to the sought key, an ancestor or a descendant of it: a
   // section headed with its name, or a name below it, is loaded through the link, and may
@@ -34,6 +41,23 @@ class KeyHeaderFilter {
   bool LetsAllThrough() const { return escaped_.empty(); }
 
  private:
+  // Whether `text` starts with `start`, not empty: for a start of 8 to 16 bytes, as most are (a
+  // header is mostly told from the key within its first two names), two loads of eight bytes
+  // each.
+  static bool StartsWith(std::string_view text, std::string_view start) {
+    const std::size_t n = start.size();
+    if (n == 0 || text.size() < n) return false;
+    if (n < 8 || n > 16) return std::memcmp(text.data(), start.data(), n) == 0;
+    std::uint64_t a, b, c, d;
+    std::memcpy(&a, text.data(), 8);
+    std::memcpy(&b, start.data(), 8);
+    std::memcpy(&c, text.data() + n - 8, 8);
+    std::memcpy(&d, start.data() + n - 8, 8);
+    return a == b && c == d;
+  }
+
+  bool MayMatterAfterAll(std::string_view header) const;
+
   // The key as Wine writes it in a header, "\\", "[" and "]" escaped; empty (letting every
   // header through) when the key, or a link to it, is not all printable ASCII, which Wine
   // escapes in other ways.

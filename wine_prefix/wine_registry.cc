@@ -1,12 +1,14 @@
 #include "wine_prefix/wine_registry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "wine_prefix/byte_scan.h"
 #include "wine_prefix/key_header_filter.h"
 #include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_case.h"
@@ -38,12 +40,20 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Each byte's value as a hex digit, -1 for a byte that is none.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+  std::array<signed char, 256> digits{};
+  for (int c = 0; c < 256; ++c) {
+    digits[static_cast<std::size_t>(c)] =
+        static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1);
+  }
+  return digits;
+}();
+
+int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 enum class Scan { kEnded, kStopped, kBad };
 
@@ -146,15 +156,17 @@ char16_t Folded(char16_t c) { return c < 0x80 ? AsciiLower(c) : WineLower(c); }
 // A key path in the form it is compared in: folded, and its names joined by single
 // backslashes, as Wine splits a path (leading, trailing and repeated backslashes name nothing).
 std::u16string Normalised(std::u16string_view path, bool fold) {
-  std::u16string out;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == u'\\') {
-      if (!out.empty() && out.back() != u'\\') out += u'\\';
+  std::u16string out(path.size(), u'\0');
+  std::size_t n = 0;
+  for (const char16_t c : path) {
+    if (c == u'\\') {
+      if (n != 0 && out[n - 1] != u'\\') out[n++] = u'\\';
       continue;
     }
-    out += fold ? Folded(path[i]) : path[i];
+    out[n++] = fold ? Folded(c) : c;
   }
-  if (!out.empty() && out.back() == u'\\') out.pop_back();
+  if (n != 0 && out[n - 1] == u'\\') --n;
+  out.resize(n);
   return out;
 }
 
@@ -169,6 +181,7 @@ bool SameName(std::u16string_view name, std::u16string_view folded) {
 // key's path can be.
 std::optional<std::u16string> HeaderName(Cursor in) {
   std::u16string name;
+  name.reserve(in.rest().size());
   const Scan scan = ScanEscaped(in, ']', [&name](char16_t unit) {
     name += unit;
     return name.size() <= 32767;
@@ -182,16 +195,18 @@ std::optional<std::u16string> HeaderName(Cursor in) {
 std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
   constexpr std::u16string_view kMachine = u"\\registry\\machine\\";
   if (value.type != 6 || value.data.size() % 2 != 0) return std::nullopt;  // REG_LINK
-  std::u16string target;
-  for (std::size_t i = 0; i + 1 < value.data.size(); i += 2) {
-    target += static_cast<char16_t>(std::to_integer<unsigned>(value.data[i]) |
-                                    (std::to_integer<unsigned>(value.data[i + 1]) << 8));
+  const std::size_t units = value.data.size() / 2;
+  if (units <= kMachine.size()) return std::nullopt;
+  const auto unit = [&value](std::size_t i) {
+    return static_cast<char16_t>(std::to_integer<unsigned>(value.data[2 * i]) |
+                                 (std::to_integer<unsigned>(value.data[2 * i + 1]) << 8));
+  };
+  for (std::size_t i = 0; i < kMachine.size(); ++i) {
+    if (Folded(unit(i)) != kMachine[i]) return std::nullopt;
   }
-  if (target.size() <= kMachine.size() ||
-      !SameName(std::u16string_view(target).substr(0, kMachine.size()), kMachine)) {
-    return std::nullopt;
-  }
-  return target.substr(kMachine.size());
+  std::u16string target(units - kMachine.size(), u'\0');
+  for (std::size_t i = 0; i < target.size(); ++i) target[i] = unit(kMachine.size() + i);
+  return target;
 }
 
 // What the file has made of the keys that matter: those marked as links, and the sought key's
@@ -199,8 +214,17 @@ std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
 // links; one made to have very many costs no more than a lookup each.
 struct LinkKey {
   bool link = false;
-  std::optional<StoredValue> link_value;
+  // Where it leads, below the machine root, as its "SymbolicLinkValue" says (nothing when that
+  // leads elsewhere), and the same as it is compared. Decoded once: a link is looked through
+  // again each time another link is added.
+  std::optional<std::u16string> target;
+  std::u16string folded_target;
   bool toward_key = false;  // its target leads to the sought key, an ancestor or a descendant
+
+  void SetTarget(const StoredValue& value) {
+    target = MachineLinkTarget(value);
+    folded_target = target ? Normalised(*target, true) : std::u16string();
+  }
 };
 
 class LinkKeys {
@@ -209,7 +233,11 @@ class LinkKeys {
     const auto found = keys_.find(path);
     return found == keys_.end() ? nullptr : &found->second;
   }
-  LinkKey& Add(std::u16string_view path) { return keys_[std::u16string(path)]; }
+  LinkKey& Add(std::u16string_view path) {
+    if (path.size() >= lengths_.size()) lengths_.resize(path.size() + 1);
+    lengths_[path.size()] = true;
+    return keys_[std::u16string(path)];
+  }
 
   // Calls `f(path, key)` for each key.
   template <typename F>
@@ -224,7 +252,9 @@ class LinkKeys {
     for (std::size_t end = path.find(u'\\');; end = path.find(u'\\', end + 1)) {
       if (end == std::u16string_view::npos && !itself) return std::nullopt;
       const std::size_t length = std::min(end, path.size());
-      if (const LinkKey* key = Find(path.substr(0, length)); key && key->link) {
+      const LinkKey* key =
+          length < lengths_.size() && lengths_[length] ? Find(path.substr(0, length)) : nullptr;
+      if (key && key->link) {
         return std::make_pair(length, key);
       }
       if (end == std::u16string_view::npos) return std::nullopt;
@@ -241,10 +271,8 @@ class LinkKeys {
       if (!link) return path;
       if (hops == kMaxLinkHops) return std::nullopt;
       const LinkKey& key = *link->second;
-      const std::optional<std::u16string> target =
-          key.link_value ? MachineLinkTarget(*key.link_value) : std::nullopt;
-      if (!target) return std::nullopt;
-      path = Normalised(*target, true) + path.substr(link->first);
+      if (!key.target) return std::nullopt;
+      path = key.folded_target + path.substr(link->first);
     }
   }
 
@@ -257,6 +285,7 @@ class LinkKeys {
     }
   };
   std::unordered_map<std::u16string, LinkKey, Hash, std::equal_to<>> keys_;
+  std::vector<bool> lengths_;  // of the keys' paths: a path of another length needs no lookup
 };
 
 bool OnlyBlanks(std::string_view text) {
@@ -267,7 +296,7 @@ bool OnlyBlanks(std::string_view text) {
 // line feed counts too. A line stays valid until the next is taken.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(text), at_end_(true) { FindLinkHeaders(); }
+  explicit Lines(std::string_view text) : text_(text), at_end_(true) {}
   explicit Lines(const ReadMore& read) : read_(&read) {}
 
   std::optional<std::string_view> Next() {
@@ -285,36 +314,63 @@ class Lines {
     }
   }
 
-  // The next line that starts with `first` and whose text after it passes `wanted`, skipping
-  // the lines before it unread: only where such a line starts matters, and memchr finds that
-  // fastest. `wanted` sees the text up to the end of what is buffered, which may run past the
-  // line or stop short of its end; lines it turns away are skipped without finding their end.
+  // The next key header whose text after "[" passes `wanted`, or that starts a section holding
+  // a "#link" line, skipping the lines before it unread: one sweep finds both where a line may
+  // start with "[" and where it may be "#link" (its "k", the rarest of its letters in a hive).
+  // `wanted` sees the text up to the end of what is buffered, which may run past the line or
+  // stop short of its end. The section of a header turned away is kept in the buffer while it is
+  // shorter than kKeepSection, so that its "#link" may still bring it back; a longer one's is
+  // not seen.
   template <typename Wanted>
-  std::optional<std::string_view> NextLineStartingWith(char first, Wanted wanted) {
+  std::optional<std::string_view> NextWantedSection(Wanted wanted) {
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t header = kNone;  // of the section being skipped
+    std::size_t scan = pos_;
     while (true) {
-      std::size_t last_start = std::string_view::npos;  // of the last line found to start so
-      for (std::size_t at = text_.find(first, pos_); at != std::string_view::npos;
-           at = text_.find(first, at + 1)) {
-        if (at != 0 && text_[at - 1] != '\n') continue;
-        last_start = at;
-        while (next_link_ < link_headers_.size() && link_headers_[next_link_] < at) ++next_link_;
-        const bool link = next_link_ < link_headers_.size() && link_headers_[next_link_] == at;
-        if (link || wanted(text_.substr(at + 1))) {
-          pos_ = at;
-          return Next();
+      bool unfinished = false;  // a "#link" line whose end is not read yet
+      const std::size_t found = kMarks.Each(text_, scan, [&](std::size_t at) {
+        const char* const here = text_.data() + at;
+        if (*here == '[') {
+          if (at != 0 && here[-1] != '\n') return true;
+          if (wanted(std::string_view(here + 1, text_.size() - at - 1))) return false;
+          header = at;
+          return true;
         }
+        if (header == kNone || at < header + 5 || here[-5] != '\n' ||
+            std::memcmp(here - 4, "#lin", 4) != 0) {
+          return true;
+        }
+        const std::size_t end = text_.find('\n', at);
+        if (end == kNone && !at_end_) {
+          unfinished = true;
+          return false;
+        }
+        std::string_view rest = text_.substr(at + 1, std::min(end, text_.size()) - (at + 1));
+        if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+        return !OnlyBlanks(rest);
+      });
+      if (found != kNone && !unfinished) {
+        // A header let through, or the "#link" of the section skipped.
+        pos_ = text_[found] == '[' ? found : header;
+        return Next();
       }
       if (at_end_) {
         pos_ = text_.size();
         return std::nullopt;
       }
-      // Only an unfinished last line can still start that way: keep just that, or the last
-      // line that does, when the "#link" of what it starts may come in the next piece.
-      const std::size_t last = text_.rfind('\n');
-      if (last != std::string_view::npos && last + 1 > pos_) pos_ = last + 1;
-      if (last_start != std::string_view::npos && text_.size() - last_start <= kKeepSection) {
-        pos_ = last_start;
+      // Keep what is still to be looked at: the skipped section's start while it is short
+      // enough, else the unfinished last line; scanning goes on where it stopped.
+      const std::size_t stop = found == kNone ? text_.size() : found - 4;
+      const std::size_t last = stop == 0 ? kNone : text_.rfind('\n', stop - 1);
+      std::size_t keep = last == kNone ? pos_ : std::max(pos_, last + 1);
+      if (header != kNone && text_.size() - header <= kKeepSection) {
+        keep = header;
+        header = 0;
+      } else {
+        header = kNone;
       }
+      pos_ = keep;
+      scan = stop - keep;
       if (!Refill()) {
         failed_ = true;
         return std::nullopt;
@@ -332,6 +388,9 @@ class Lines {
   static constexpr std::size_t kChunk = 1 << 16;
   static constexpr std::size_t kMaxLine = 16 << 20;
   static constexpr std::size_t kKeepSection = 1 << 20;
+  // Where a line may start with "[", and where it may be "#link" (its "k", the rarest of its
+  // letters in a hive).
+  inline static const MarkScan kMarks{'[', 'k'};
 
   std::string_view Take(std::size_t end, std::size_t next) {
     line_start_ = pos_;
@@ -359,39 +418,7 @@ class Lines {
     at_end_ = n == 0;
     text_ = std::string_view(buffer_.get(), keep + static_cast<std::size_t>(n));
     pos_ = 0;
-    FindLinkHeaders();
     return true;
-  }
-
-  // Where the sections that hold a "#link" line start in the buffer, found in one sweep for
-  // its "k", the rarest of its letters in a hive, which has thousands of sections and a few
-  // dozen links. A section whose start was already dropped from the buffer (its "#link"
-  // further than kKeepSection from its header) is not found.
-  void FindLinkHeaders() {
-    link_headers_.clear();
-    next_link_ = 0;
-    std::size_t floor = 0;  // the sections before were looked at for an earlier "#link"
-    for (std::size_t k = text_.find('k', 4); k != std::string_view::npos;
-         k = text_.find('k', k + 1)) {
-      const std::size_t at = k - 4;
-      if ((at != 0 && text_[at - 1] != '\n') || text_.substr(at, 4) != "#lin") continue;
-      const std::size_t end = std::min(text_.find('\n', at), text_.size());
-      std::string_view rest = text_.substr(at + 5, end - (at + 5));
-      if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-      if (!OnlyBlanks(rest)) continue;
-      // The section's header: the last line before that starts with "[".
-      for (std::size_t header = at; header > floor;) {
-        header = text_.rfind('[', header - 1);
-        if (header == std::string_view::npos || header < floor) break;
-        if (header == 0 || text_[header - 1] == '\n') {
-          if (link_headers_.empty() || link_headers_.back() < header) {
-            link_headers_.push_back(header);
-          }
-          break;
-        }
-      }
-      floor = at;
-    }
   }
 
   const ReadMore* read_ = nullptr;
@@ -400,8 +427,6 @@ class Lines {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_start_ = 0;
-  std::vector<std::size_t> link_headers_;  // ascending
-  std::size_t next_link_ = 0;
   bool at_end_ = false;
   bool failed_ = false;
 };
@@ -414,15 +439,18 @@ bool TakeHexBytes(Cursor first, Lines& lines, StoredValue& value) {
     // Runs of "xx," as Wine writes them, taken three characters at a time; anything else is
     // taken by the rules below.
     const std::string_view run = in.rest();
-    std::size_t taken = 0;
-    while (taken + 3 <= run.size() && run[taken + 2] == ',' && value.data.size() < kMaxValueSize) {
-      const int high = HexDigit(run[taken]);
-      const int low = HexDigit(run[taken + 1]);
+    const std::size_t before = value.data.size();
+    const std::size_t most = std::min(run.size() / 3, kMaxValueSize - before);
+    value.data.resize(before + most);
+    std::size_t n = 0;
+    for (const char* c = run.data(); n < most && c[2] == ','; ++n, c += 3) {
+      const int high = HexDigit(c[0]);
+      const int low = HexDigit(c[1]);
       if (high < 0 || low < 0) break;
-      value.data.push_back(static_cast<std::byte>(high * 16 + low));
-      taken += 3;
+      value.data[before + n] = static_cast<std::byte>(high * 16 + low);
     }
-    if (taken > 0) in = Cursor(run.substr(taken));
+    value.data.resize(before + n);
+    if (n > 0) in = Cursor(run.substr(3 * n));
     while (in.peek() == ' ' || in.peek() == '\t') in.next();
     if (in.done()) return true;
     if (in.peek() == '\\') {
@@ -567,10 +595,8 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   // descendant; if so, it is marked.
   const auto TowardKey = [&](LinkKey& entry) {
     // Once every header is let through, which links lead where no longer matters.
-    if (entry.toward_key || !entry.link_value || filter.LetsAllThrough()) return false;
-    const std::optional<std::u16string> target = MachineLinkTarget(*entry.link_value);
-    const std::optional<std::u16string> lands =
-        target ? links.Resolve(Normalised(*target, true)) : std::nullopt;
+    if (entry.toward_key || !entry.target || filter.LetsAllThrough()) return false;
+    const std::optional<std::u16string> lands = links.Resolve(entry.folded_target);
     entry.toward_key = lands && (Within(*lands, folded_key) || Within(folded_key, *lands));
     return entry.toward_key;
   };
@@ -583,19 +609,14 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
       if (section.link || role == Role::kKey || ancestor || links.Find(path)) {
         LinkKey& entry = links.Add(path);
         entry.link = entry.link || section.link;
-        if (section.link_value) entry.link_value = std::move(section.link_value);
+        if (section.link_value) entry.SetTarget(*section.link_value);
         if (entry.link && TowardKey(entry)) {
           filter.AddLinkToKey(path);
-          // Links that lead to this one now lead toward the key too, and so on.
-          for (bool more = true; more;) {
-            more = false;
-            links.ForEach([&](const std::u16string& other_path, LinkKey& other) {
-              if (other.link && TowardKey(other)) {
-                filter.AddLinkToKey(other_path);
-                more = true;
-              }
-            });
-          }
+          // Links that lead through this one now lead toward the key too. Telling it does
+          // not change where any link leads, so one look at each is enough.
+          links.ForEach([&](const std::u16string& other_path, LinkKey& other) {
+            if (other.link && TowardKey(other)) filter.AddLinkToKey(other_path);
+          });
         }
       }
     }
@@ -606,7 +627,7 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   while (true) {
     const bool filtered = role == Role::kSkipped;
     const std::optional<std::string_view> line =
-        filtered ? lines.NextLineStartingWith('[', may_matter) : lines.Next();
+        filtered ? lines.NextWantedSection(may_matter) : lines.Next();
     if (!line) break;
     Cursor in(*line);
     if (in.Take("[")) {
@@ -649,9 +670,7 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   if (const auto link = links.FirstLink(folded_key, true)) {
     // A link whose target is not below the machine root leads nowhere that is looked in.
     const LinkKey& entry = *link->second;
-    const std::optional<std::u16string> target =
-        entry.link_value ? MachineLinkTarget(*entry.link_value) : std::nullopt;
-    if (target) result.link = *target + key.substr(link->first);
+    if (entry.target) result.link = *entry.target + key.substr(link->first);
     return result;
   }
   if (key_seen) {
