@@ -71,7 +71,8 @@ TEST(MarkScan, EveryFormAgreesWithTheBytewiseRule) {
       if (length > 0) buffer[64 + shift + length - 1] = '[';  // the last byte
       for (const std::size_t from : {std::size_t{0}, std::size_t{1}, length / 2, length}) {
         const std::vector<std::size_t> expected = Marks(text, from, Vectors::kBytes);
-        for (const Vectors vectors : {Vectors::kSse2, Vectors::kAvx2, Vectors::kWidest}) {
+        for (const Vectors vectors :
+             {Vectors::kSse2, Vectors::kAvx2, Vectors::kAvx512, Vectors::kWidest}) {
           ASSERT_EQ(Marks(text, from, vectors), expected)
               << "length " << length << " shift " << shift << " from " << from << " form "
               << static_cast<int>(vectors);
@@ -79,7 +80,12 @@ TEST(MarkScan, EveryFormAgreesWithTheBytewiseRule) {
       }
     }
   }
-  if (!Supported(Vectors::kAvx2)) GTEST_SKIP() << "no AVX2 here: only the 16-byte form ran";
+  for (const Vectors vectors : {Vectors::kAvx2, Vectors::kAvx512}) {
+    if (!Supported(vectors)) {
+      GTEST_SKIP() << "this processor lacks form " << static_cast<int>(vectors)
+                   << ": the widest it has ran in its place";
+    }
+  }
 }
 
 }  // namespace

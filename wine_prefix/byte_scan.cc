@@ -51,6 +51,16 @@ __attribute__((target("avx2"))) void Avx2(const char* p, std::size_t count, char
   }
 }
 
+__attribute__((target("avx512bw"))) void Avx512(const char* p, std::size_t count, char a, char b,
+                                                std::uint64_t* masks) {
+  const __m512i va = _mm512_set1_epi8(a);
+  const __m512i vb = _mm512_set1_epi8(b);
+  for (std::size_t k = 0; k < count; ++k, p += 64) {
+    const __m512i x = _mm512_loadu_si512(p);
+    masks[k] = _mm512_cmpeq_epi8_mask(x, va) | _mm512_cmpeq_epi8_mask(x, vb);
+  }
+}
+
 }  // namespace
 
 // From what the C library found as the program started: asking the processor again (CPUID)
@@ -59,6 +69,8 @@ bool Supported(Vectors vectors) {
   switch (vectors) {
     case Vectors::kAvx2:
       return CPU_FEATURE_ACTIVE(AVX2);
+    case Vectors::kAvx512:
+      return CPU_FEATURE_ACTIVE(AVX512BW);
     case Vectors::kWidest:
     case Vectors::kBytes:
     case Vectors::kSse2:
@@ -69,7 +81,9 @@ bool Supported(Vectors vectors) {
 
 MarkScan::MarkScan(char a, char b, Vectors vectors) : a_(a), b_(b) {
   if (vectors == Vectors::kWidest || !Supported(vectors)) {
-    vectors = Supported(Vectors::kAvx2) ? Vectors::kAvx2 : Vectors::kSse2;
+    vectors = Supported(Vectors::kAvx512) ? Vectors::kAvx512
+              : Supported(Vectors::kAvx2) ? Vectors::kAvx2
+                                          : Vectors::kSse2;
   }
   switch (vectors) {
     case Vectors::kBytes:
@@ -77,6 +91,9 @@ MarkScan::MarkScan(char a, char b, Vectors vectors) : a_(a), b_(b) {
       break;
     case Vectors::kAvx2:
       mark_ = Avx2;
+      break;
+    case Vectors::kAvx512:
+      mark_ = Avx512;
       break;
     default:
       mark_ = Sse2;

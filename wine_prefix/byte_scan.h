@@ -14,6 +14,7 @@ enum class Vectors {
   kBytes,   // none: a byte at a time, the rule the others keep
   kSse2,    // 16 bytes at a time (every x86-64 processor)
   kAvx2,    // 32 bytes at a time
+  kAvx512,  // 64 bytes at a time (AVX-512BW)
 };
 
 // Whether this processor has `vectors`.
