@@ -45,11 +45,11 @@ std::size_t RejectedAt(std::string_view header, std::string_view escaped) {
     if (i == header.size()) return std::string_view::npos;  // the rest is not at hand yet
     if (AsciiLower(header[i]) == AsciiLower(escaped[i])) continue;
     // Up to here both read alike. A backslash in the header may start an escape that stands
-    // for the key's character; the end of the header's name may stand where the key's name
-    // ends (an ancestor's header), or just after a separator, which Wine drops ("[A\\]" is
-    // the key A).
+    // for the key's character, and Wine reads a "[" as it stands where it writes "\\[" itself;
+    // the end of the header's name may stand where the key's name ends (an ancestor's header),
+    // or just after a separator, which Wine drops ("[A\\]" is the key A).
     const bool may =
-        header[i] == '\\' ||
+        header[i] == '\\' || (escaped[i] == '\\' && header[i] == '[') ||
         (header[i] == ']' && (escaped[i] == '\\' || (i > 0 && escaped[i - 1] == '\\')));
     return may ? std::string_view::npos : i;
   }
