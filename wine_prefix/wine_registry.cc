@@ -439,17 +439,17 @@ bool TakeHexBytes(Cursor first, Lines& lines, StoredValue& value) {
     // Runs of "xx," as Wine writes them, taken three characters at a time; anything else is
     // taken by the rules below.
     const std::string_view run = in.rest();
-    const std::size_t before = value.data.size();
-    const std::size_t most = std::min(run.size() / 3, kMaxValueSize - before);
-    value.data.resize(before + most);
+    const std::size_t most = std::min(run.size() / 3, kMaxValueSize - value.data.size());
+    if (value.data.capacity() - value.data.size() < most) {
+      value.data.reserve(std::max(2 * value.data.capacity(), value.data.size() + most));
+    }
     std::size_t n = 0;
     for (const char* c = run.data(); n < most && c[2] == ','; ++n, c += 3) {
       const int high = HexDigit(c[0]);
       const int low = HexDigit(c[1]);
       if (high < 0 || low < 0) break;
-      value.data[before + n] = static_cast<std::byte>(high * 16 + low);
+      value.data.push_back(static_cast<std::byte>(high * 16 + low));
     }
-    value.data.resize(before + n);
     if (n > 0) in = Cursor(run.substr(3 * n));
     while (in.peek() == ' ' || in.peek() == '\t') in.next();
     if (in.done()) return true;
@@ -596,8 +596,16 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   const auto TowardKey = [&](LinkKey& entry) {
     // Once every header is let through, which links lead where no longer matters.
     if (entry.toward_key || !entry.target || filter.LetsAllThrough()) return false;
-    const std::optional<std::u16string> lands = links.Resolve(entry.folded_target);
-    entry.toward_key = lands && (Within(*lands, folded_key) || Within(folded_key, *lands));
+    const auto toward = [&folded_key](std::u16string_view lands) {
+      return Within(lands, folded_key) || Within(folded_key, lands);
+    };
+    // Most targets pass no other link: they land as they stand.
+    if (!links.FirstLink(entry.folded_target, true)) {
+      entry.toward_key = toward(entry.folded_target);
+    } else {
+      const std::optional<std::u16string> lands = links.Resolve(entry.folded_target);
+      entry.toward_key = lands && toward(*lands);
+    }
     return entry.toward_key;
   };
   const auto end_section = [&] {
