@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <utility>
 
@@ -32,9 +33,21 @@ std::atomic<std::uintptr_t> g_begin{0};
 std::atomic<std::uintptr_t> g_end{0};
 std::uintptr_t g_page = 0;
 volatile sig_atomic_t g_cut = 0;
+bool g_watching = false;
 struct sigaction g_previous;
 
+// Keeps errno as the interrupted code left it.
+class SavedErrno {
+ public:
+  SavedErrno() : saved_(errno) {}
+  ~SavedErrno() { errno = saved_; }
+
+ private:
+  int saved_;
+};
+
 void OnBus(int signal, siginfo_t* info, void*) {
+  const SavedErrno saved;
   const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
   if (info->si_code == BUS_ADRERR && at >= g_begin.load() && at < g_end.load()) {
     // The file was cut short under the mapping: the page reads as zeros from now on, and the
@@ -55,8 +68,12 @@ void OnBus(int signal, siginfo_t* info, void*) {
 }  // namespace
 
 ZeroFillOnCut::ZeroFillOnCut(std::string_view text) {
+  if (g_watching) return;
   g_cut = 0;
-  if (text.empty()) return;
+  if (text.empty()) {
+    watching_ = true;
+    return;
+  }
   g_page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   g_begin = reinterpret_cast<std::uintptr_t>(text.data());
   g_end = g_begin + text.size();
@@ -65,14 +82,18 @@ ZeroFillOnCut::ZeroFillOnCut(std::string_view text) {
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   installed_ = ::sigaction(SIGBUS, &action, &g_previous) == 0;
+  watching_ = installed_;
+  g_watching = installed_;
 }
 
 ZeroFillOnCut::~ZeroFillOnCut() {
-  if (installed_) ::sigaction(SIGBUS, &g_previous, nullptr);
+  if (!installed_) return;
+  ::sigaction(SIGBUS, &g_previous, nullptr);
   g_begin = 0;
   g_end = 0;
+  g_watching = false;
 }
 
-bool ZeroFillOnCut::cut() const { return g_cut != 0; }
+bool ZeroFillOnCut::cut() const { return watching_ && g_cut != 0; }
 
 }  // namespace quillbax

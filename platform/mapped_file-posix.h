@@ -31,7 +31,9 @@ class MappedFile {
 
 // While one lives, a page of `text` that the file no longer reaches reads as zeros instead of
 // ending the program with SIGBUS, and cut() says so: what was read is then not the file, and
-// the caller reads it again. Any other SIGBUS is handled as it was before. One at a time.
+// the caller reads it again. (Bytes past the file's new end on its last page read as zeros
+// without a fault: the caller also checks the file's size afterwards.) Any other SIGBUS is
+// handled as it was before. One at a time: while one watches, another does not.
 class ZeroFillOnCut {
  public:
   explicit ZeroFillOnCut(std::string_view text);
@@ -39,10 +41,14 @@ class ZeroFillOnCut {
   ZeroFillOnCut& operator=(const ZeroFillOnCut&) = delete;
   ~ZeroFillOnCut();
 
+  // Whether `text` may be read: it is watched, or it is empty. False when another watch is
+  // on, or the handler could not be installed; the caller reads the file instead.
+  bool watching() const { return watching_; }
   bool cut() const;
 
  private:
   bool installed_ = false;
+  bool watching_ = false;
 };
 
 }  // namespace quillbax

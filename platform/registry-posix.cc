@@ -17,12 +17,18 @@ namespace {
 
 // `key` in the hive open as `fd`, `size` bytes long: mapped, which spares copying megabytes;
 // read in pieces into one small buffer where the file system does not map files, or where
-// another program cut the file short while it was being read (it is read again as it is now).
+// another program changed the file's size while it was being read (it is read again as it is
+// now).
 wine::DefaultValueLookup Lookup(int fd, std::size_t size, std::u16string_view key) {
   if (const std::optional<MappedFile> mapped = MappedFile::Map(fd, size)) {
     const ZeroFillOnCut watch(mapped->text());
-    wine::DefaultValueLookup lookup = wine::FindDefaultValue(mapped->text(), key);
-    if (!watch.cut()) return lookup;
+    if (watch.watching()) {
+      wine::DefaultValueLookup lookup = wine::FindDefaultValue(mapped->text(), key);
+      struct stat now;
+      if (!watch.cut() && ::fstat(fd, &now) == 0 && static_cast<std::size_t>(now.st_size) == size) {
+        return lookup;
+      }
+    }
   }
   if (::lseek(fd, 0, SEEK_SET) != 0) return {};
   const wine::ReadMore read = [fd](std::span<char> buffer) -> std::ptrdiff_t {

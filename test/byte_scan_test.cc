@@ -50,16 +50,25 @@ TEST(MarkScan, StopsWhereTheCallerSays) {
   EXPECT_EQ(calls, 2);
 }
 
-// The vector forms mark 64 bytes at a time, in batches, and must neither miss a mark at any
-// place in or across blocks and batches, from any start, at any alignment, nor report one past
-// the text's end.
-TEST(MarkScan, EveryFormAgreesWithTheBytewiseRule) {
+// The places, by a plain loop over the text: what every form must give.
+std::vector<std::size_t> Expected(std::string_view text, std::size_t from) {
+  std::vector<std::size_t> found;
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == '[' || text[at] == 'k') found.push_back(at);
+  }
+  return found;
+}
+
+// The forms mark 64 bytes at a time, in batches, and must neither miss a mark at any place in or
+// across blocks and batches, from any start, at any alignment, nor report one past the text's
+// end. Where this processor lacks a form, the widest it has runs in its place.
+TEST(MarkScan, EveryFormFindsWhatAPlainLoopFinds) {
   std::mt19937 random(2026);
   // Room before and after, full of marks, so that a text starts at every alignment and a look
   // past either end would find one.
   std::string buffer(2400, '[');
   for (std::size_t length :
-       {0, 1, 15, 16, 17, 63, 64, 65, 127, 128, 129, 1023, 1024, 1025, 1100, 2200}) {
+       {0, 1, 15, 16, 17, 63, 64, 65, 70, 127, 128, 129, 1023, 1024, 1025, 1100, 2200}) {
     for (const std::size_t shift : {0u, 1u, 7u, 31u, 63u}) {
       length = std::min<std::size_t>(length, buffer.size() - 100);
       for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = i % 3 == 0 ? '[' : 'k';
@@ -70,20 +79,14 @@ TEST(MarkScan, EveryFormAgreesWithTheBytewiseRule) {
       }
       if (length > 0) buffer[64 + shift + length - 1] = '[';  // the last byte
       for (const std::size_t from : {std::size_t{0}, std::size_t{1}, length / 2, length}) {
-        const std::vector<std::size_t> expected = Marks(text, from, Vectors::kBytes);
-        for (const Vectors vectors :
-             {Vectors::kSse2, Vectors::kAvx2, Vectors::kAvx512, Vectors::kWidest}) {
+        const std::vector<std::size_t> expected = Expected(text, from);
+        for (const Vectors vectors : {Vectors::kBytes, Vectors::kSse2, Vectors::kAvx2,
+                                      Vectors::kAvx512, Vectors::kWidest}) {
           ASSERT_EQ(Marks(text, from, vectors), expected)
               << "length " << length << " shift " << shift << " from " << from << " form "
               << static_cast<int>(vectors);
         }
       }
-    }
-  }
-  for (const Vectors vectors : {Vectors::kAvx2, Vectors::kAvx512}) {
-    if (!Supported(vectors)) {
-      GTEST_SKIP() << "this processor lacks form " << static_cast<int>(vectors)
-                   << ": the widest it has ran in its place";
     }
   }
 }

@@ -70,6 +70,24 @@ TEST(MappedFile, PagesCutOffReadAsZerosWhileWatched) {
   EXPECT_EQ(text[0], 'a');
 }
 
+// One watch at a time: a second, while the first is on, watches nothing (its caller reads the
+// file instead), and ending it leaves the first watching.
+TEST(MappedFile, ASecondWatchLeavesTheFirstWatching) {
+  const FileOf fd(4 * kPage);
+  const std::optional<MappedFile> mapped = MappedFile::Map(fd.get(), 4 * kPage);
+  ASSERT_TRUE(mapped);
+  const ZeroFillOnCut watch(mapped->text());
+  ASSERT_TRUE(watch.watching());
+  {
+    const ZeroFillOnCut second(mapped->text());
+    EXPECT_FALSE(second.watching());
+    EXPECT_FALSE(second.cut());
+  }
+  ASSERT_EQ(::ftruncate(fd.get(), 0), 0);
+  EXPECT_EQ(mapped->text()[2 * kPage], '\0');
+  EXPECT_TRUE(watch.cut());
+}
+
 // The watch is for its own mapping, and for its own time: every other SIGBUS ends the program
 // as it would have.
 TEST(MappedFileDeathTest, OtherFaultsStillEndTheProgram) {

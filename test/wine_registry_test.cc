@@ -3,11 +3,15 @@
 // hex(1) forms, `wine64 regedit /S` on a UTF-16 .reg file), then read back from system.reg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "patch/game_location.h"
 #include "platform/registry-posix.h"
@@ -325,8 +329,9 @@ TEST_F(WinePrefixTest, LongHexValueOverManyLines) {
   EXPECT_EQ(path.view(), expected);
 }
 
-// The hive is read in pieces of 64 KiB: lines that straddle a piece's end read the same.
-TEST_F(WinePrefixTest, KeyAcrossThePiecesTheHiveIsReadIn) {
+// Lines long enough to cross a 64 KiB boundary before the key, in the hive as the program reads
+// it.
+TEST_F(WinePrefixTest, KeyAfterLinesLongerThanAPiece) {
   for (const std::size_t filler : {65536 - 120, 65536 - 60, 65536 - 3, 2 * 65536 - 90}) {
     SCOPED_TRACE(filler);
     std::string hive = Hive("@=\"C:\\\\q.exe\"\n");
@@ -340,6 +345,66 @@ TEST_F(WinePrefixTest, KeyAcrossThePiecesTheHiveIsReadIn) {
     GamePath path;
     EXPECT_EQ(Locate(hive, path), std::nullopt);
     EXPECT_EQ(path.view(), u"C:\\q.exe");
+  }
+}
+
+// What the hive gives read in pieces: the program reads it so where the file system cannot map
+// it, or where another program changes it while it is read.
+wine::DefaultValueLookup ReadInPieces(std::string_view text, std::size_t piece) {
+  std::size_t offset = 0;
+  const wine::ReadMore read = [&](std::span<char> buffer) -> std::ptrdiff_t {
+    const std::size_t n = std::min({piece, buffer.size(), text.size() - offset});
+    std::copy_n(text.data() + offset, n, buffer.data());
+    offset += n;
+    return static_cast<std::ptrdiff_t>(n);
+  };
+  return wine::FindDefaultValue(read, kRegistrationKey);
+}
+
+std::string Answer(const wine::DefaultValueLookup& lookup) {
+  std::string answer = std::to_string(static_cast<int>(lookup.status));
+  if (lookup.link) answer += " link " + Utf16ToUtf8(*lookup.link).value_or("?");
+  if (lookup.value) {
+    answer += " type " + std::to_string(lookup.value->type) + " bytes";
+    for (const std::byte b : lookup.value->data) answer += " " + std::to_string(int(b));
+  }
+  return answer;
+}
+
+// Read in pieces, a hive gives what it gives read whole, wherever the pieces end: in a header,
+// in "#link" (its "k" in the next piece), between "\r" and "\n", in a hex value's continuation.
+TEST(WineRegistryInPieces, GivesWhatTheWholeGives) {
+  std::vector<std::pair<std::string, std::string>> hives;  // name, text
+  const std::filesystem::path dir = QUILLBAX_WINE_HIVES_DIR;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".reg") continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    hives.emplace_back(entry.path().stem().string(),
+                       WineBaseHive() + std::string(std::istreambuf_iterator<char>(file), {}));
+  }
+  ASSERT_GE(hives.size(), 20u);
+  std::string crlf;
+  for (const char c : hives.front().second) crlf += c == '\n' ? "\r\n" : std::string(1, c);
+  hives.emplace_back(hives.front().first + " with CR LF", crlf);
+  for (const auto& [name, text] : hives) {
+    const std::string whole = Answer(wine::FindDefaultValue(text, kRegistrationKey));
+    for (const std::size_t piece : {1, 2, 3, 4, 5, 7, 13, 100, 4096}) {
+      EXPECT_EQ(Answer(ReadInPieces(text, piece)), whole) << name << ", pieces of " << piece;
+    }
+  }
+
+  // Thousands of sections before the key, and links after it, over several buffers' worth.
+  std::string big = kHeader + "\n";
+  for (int i = 0; i < 4000; ++i) {
+    big += "[Software\\\\Classes\\\\Filler" + std::to_string(i) + "] 1\n#time=1\n\"V\"=\"" +
+           std::string(static_cast<std::size_t>(i % 97), 'v') + "\"\n\n";
+  }
+  big += WineBaseHive().substr(kHeader.size()) +
+         Key(kAppPaths + R"(\\quillbax.exe)", "@=\"C:\\\\q.exe\"\n");
+  const std::string whole = Answer(wine::FindDefaultValue(big, kRegistrationKey));
+  EXPECT_NE(whole.find("type 1"), std::string::npos);
+  for (const std::size_t piece : {4096, 65536 - 1, 65536 + 7, 1 << 20}) {
+    EXPECT_EQ(Answer(ReadInPieces(big, piece)), whole) << "pieces of " << piece;
   }
 }
 

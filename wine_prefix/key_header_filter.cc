@@ -44,12 +44,16 @@ std::size_t RejectedAt(std::string_view header, std::string_view escaped) {
   for (std::size_t i = SamePrefix(header, escaped); i < escaped.size(); ++i) {
     if (i == header.size()) return std::string_view::npos;  // the rest is not at hand yet
     if (AsciiLower(header[i]) == AsciiLower(escaped[i])) continue;
-    // Up to here both read alike. A backslash in the header may start an escape that stands
-    // for the key's character, and Wine reads a "[" as it stands where it writes "\\[" itself;
-    // the end of the header's name may stand where the key's name ends (an ancestor's header),
-    // or just after a separator, which Wine drops ("[A\\]" is the key A).
+    // Up to here both read alike. Where the header's last byte opened an escape of its own
+    // ("\x5c" or "\134" for a separator, "\x5b" for "["), what it stands for is not known
+    // here. A backslash in the header may start an escape that stands for the key's character,
+    // and Wine reads a "[" as it stands where it writes "\[" itself; the end of the header's
+    // name may stand where the key's name ends (an ancestor's header), or just after a
+    // separator, which Wine drops ("[A\\]" is the key A).
+    std::size_t backslashes = 0;
+    while (backslashes < i && header[i - 1 - backslashes] == '\\') ++backslashes;
     const bool may =
-        header[i] == '\\' || (escaped[i] == '\\' && header[i] == '[') ||
+        backslashes % 2 == 1 || header[i] == '\\' || (escaped[i] == '\\' && header[i] == '[') ||
         (header[i] == ']' && (escaped[i] == '\\' || (i > 0 && escaped[i - 1] == '\\')));
     return may ? std::string_view::npos : i;
   }
