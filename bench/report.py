@@ -47,6 +47,12 @@ def rounds_of(size, tool, base):
     return sorted(ms / rounds[(size, base)][r] for r, ms in rounds[(size, tool)].items()
                   if r in rounds[(size, base)])
 
+# size -> (job floor ms, ours ms, median of ours over the job floor, run by run in turn)
+alternate = {}
+for line in open(os.path.join(work, "alternate.txt")):
+    size, floor_ms, ours_ms, pair_ratio = line.split()
+    alternate[int(size)] = (float(floor_ms), float(ours_ms), float(pair_ratio))
+
 io = {}
 for line in open(os.path.join(work, "io.txt")):
     size, tool, data = line.split(" ", 2)
@@ -65,17 +71,23 @@ print("program must: finds the registration in the prefix's `system.reg`, resolv
 print("through `dosdevices`, opens the file, takes the write lease that tells whether the game")
 print("runs, checks its size and the two bytes, writes the nine ranges, flushes, closes, prints")
 print("the message. Ours does all that with every rule of the real thing (every value form and")
-print("escape, case-insensitive paths, the Windows-1251 text converted). Both ran in the same")
-print("rounds; the ratio is the median of the rounds' ratios; the goal is %.2f× at every size." % GOAL)
+print("escape, case-insensitive paths, the Windows-1251 text converted).")
 print()
-print("| size | job floor | ours | ours ÷ job floor | the rounds' ratios | within %.2f× |" % GOAL)
+print("The two ran 2,000 times each, in turn (which goes first alternating), after 20 warm-up")
+print("runs each (`bench/alternate.c`): the times are medians, the ratio is the median over the")
+print("pairs of ours over the job floor. A drift of a noisy machine falls on both alike, where")
+print("it falls on one command's whole batch when a timer runs one command's runs, then the")
+print("other's. For comparison, the rounds of hyperfine below give the ratio in the last column")
+print("(the median of seven rounds' ratios). The goal is %.2f× at every size." % GOAL)
+print()
+print("| size | job floor | ours | ours ÷ job floor | within %.2f× | hyperfine rounds (median, range) |" % GOAL)
 print("|---|---|---|---|---|---|")
 for s in sizes:
-    r = ratio(s, "ours", "job_floor")
-    print("| %s | %.3f ms | %.3f ms | **%.2f×** | %s | %s |" % (
-        size_label(s), times[(s, "job_floor")], times[(s, "ours")], r,
-        ", ".join("%.2f" % x for x in rounds_of(s, "ours", "job_floor")),
-        "yes" if r <= GOAL else "no"))
+    floor_ms, ours_ms, r = alternate[s]
+    by_round = rounds_of(s, "ours", "job_floor")
+    print("| %s | %.3f ms | %.3f ms | **%.2f×** | %s | %.2f× (%.2f to %.2f) |" % (
+        size_label(s), floor_ms, ours_ms, r, "yes" if r <= GOAL else "no",
+        ratio(s, "ours", "job_floor"), by_round[0], by_round[-1]))
 print()
 print("## Whole-process time")
 print()
