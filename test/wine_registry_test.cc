@@ -408,6 +408,18 @@ TEST(WineRegistryInPieces, GivesWhatTheWholeGives) {
   }
 }
 
+// A line read that is longer than any registry's (16 MiB) ends the reading, whole or in pieces
+// alike, and is not searched to its end: a file of gigabytes without a line feed ends there too.
+TEST(WineRegistryInPieces, ALineLongerThanARegistrysEndsTheReadingAlike) {
+  const std::string huge(17 << 20, 'a');
+  for (const std::string& text :
+       {Hive(";" + huge + "\n@=\"C:\\\\q.exe\"\n"), "WINE REGISTRY Version 2" + huge}) {
+    const wine::DefaultValueLookup whole = wine::FindDefaultValue(text, kRegistrationKey);
+    EXPECT_EQ(whole.status, wine::DefaultValueLookup::Status::kMalformed);
+    EXPECT_EQ(Answer(ReadInPieces(text, 65536)), Answer(whole));
+  }
+}
+
 // Files that are not a Wine registry holding the key, or whose key does not parse.
 struct NotRegisteredCase {
   const char* name;

@@ -301,8 +301,13 @@ class Lines {
 
   std::optional<std::string_view> Next() {
     while (true) {
-      const std::size_t end = text_.find('\n', pos_);
+      // No further than a line can be: a file of gigabytes without a line feed ends here too.
+      const std::size_t end = text_.substr(0, pos_ + kMaxLine + 1).find('\n', pos_);
       if (end != std::string_view::npos) return Take(end, end + 1);
+      if (text_.size() - std::min(pos_, text_.size()) > kMaxLine) {
+        failed_ = true;
+        return std::nullopt;
+      }
       if (at_end_) {
         if (pos_ >= text_.size()) return std::nullopt;
         return Take(text_.size(), text_.size());
