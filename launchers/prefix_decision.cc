@@ -1,28 +1,46 @@
 #include "launchers/prefix_decision.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillbax::launchers {
 
-PrefixDecision DecidePrefix(const PrefixSources& sources,
-                            const std::function<bool(const std::string& prefix)>& holds_game) {
-  if (!sources.named.empty()) return OnePrefix{{"", sources.named}};
+PrefixDecision DecidePrefix(const PrefixSources& sources, const JudgePrefix& judge) {
+  if (!sources.named.empty()) return OnePrefix{{"", sources.named}, {}};
   if (sources.wine_prefix) {
     if (!sources.wine_prefix->starts_with("/")) {
       return NoPrefix{NoPrefix::Why::kRelativeWinePrefix};
     }
-    return OnePrefix{{"", *sources.wine_prefix}};
+    return OnePrefix{{"", *sources.wine_prefix}, {}};
   }
   if (!sources.user_folders) {
     return NoPrefix{NoPrefix::Why::kNoHome};
   }
-  std::vector<FoundPrefix> holding;
-  for (FoundPrefix& found : FindLauncherPrefixes(*sources.user_folders).prefixes) {
-    if (holds_game(found.folder)) holding.push_back(std::move(found));
+  return DecideAmong(FindLauncherPrefixes(*sources.user_folders).prefixes, judge);
+}
+
+PrefixDecision DecideAmong(std::vector<FoundPrefix> found, const JudgePrefix& judge) {
+  std::vector<FoundPrefix> copies;
+  std::vector<LeftBehind> left_behind;
+  for (FoundPrefix& prefix : found) {
+    PrefixVerdict verdict = judge(prefix.folder);
+    if (verdict.copy == GameCopy::kCopy) {
+      copies.push_back(std::move(prefix));
+    } else if (verdict.copy != GameCopy::kNotRegistered) {
+      left_behind.push_back({std::move(prefix), std::move(verdict)});
+    }
   }
-  if (holding.empty()) return NoPrefix{NoPrefix::Why::kNotFound};
-  if (holding.size() == 1) return OnePrefix{std::move(holding.front())};
-  return SeveralPrefixes{std::move(holding)};
+  if (copies.size() > 1) return SeveralPrefixes{std::move(copies), std::move(left_behind)};
+  if (copies.size() == 1) return OnePrefix{std::move(copies.front()), std::move(left_behind)};
+  if (left_behind.empty()) return NoPrefix{NoPrefix::Why::kNotFound};
+  const auto telling = std::find_if(
+      left_behind.begin(), left_behind.end(),
+      [](const LeftBehind& left) { return left.verdict.copy == GameCopy::kUnsupported; });
+  const auto taken = telling != left_behind.end() ? telling : left_behind.begin();
+  OnePrefix one{std::move(taken->prefix), {}};
+  left_behind.erase(taken);
+  one.left_behind = std::move(left_behind);
+  return one;
 }
 
 }  // namespace quillbax::launchers

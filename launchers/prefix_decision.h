@@ -18,15 +18,38 @@ struct PrefixSources {
   std::optional<UserFolders> user_folders;  // nothing where there is no home folder
 };
 
-// The prefix to patch: named by the user (`launcher` empty), or the one the search found.
+// What a prefix that the search found holds of the game.
+enum class GameCopy {
+  kNotRegistered,  // no registration of the game: not the game's prefix
+  kCopy,           // the release's game file: patchable, patched, or held by the running game
+  kFileMissing,    // registered, but its game file is gone: a copy left behind
+  kUnsupported,    // registered, with a game file that is not a supported version: left behind
+};
+struct PrefixVerdict {
+  GameCopy copy = GameCopy::kNotRegistered;
+  std::string why;  // for a copy left behind: what is wrong with its game file
+};
+using JudgePrefix = std::function<PrefixVerdict(const std::string& prefix)>;
+
+// A registered prefix passed over because it holds no copy of the game that may be patched.
+struct LeftBehind {
+  FoundPrefix prefix;
+  PrefixVerdict verdict;
+};
+
+// The prefix to patch: named by the user (`launcher` empty), or the one the search found: the
+// only copy of the game, or, where every registered prefix was left behind, the one whose
+// outcome tells the player most.
 struct OnePrefix {
   FoundPrefix prefix;
+  std::vector<LeftBehind> left_behind;  // the other registered prefixes
   // Found by the search, not named: only the search knows a launcher.
   bool searched() const { return !prefix.launcher.empty(); }
 };
-// The search found the game in several prefixes: none is patched unless the user picks one.
+// The search found several copies of the game: none is patched unless the user picks one.
 struct SeveralPrefixes {
   std::vector<FoundPrefix> prefixes;
+  std::vector<LeftBehind> left_behind;
 };
 // No prefix to patch, and why.
 struct NoPrefix {
@@ -39,10 +62,16 @@ struct NoPrefix {
 };
 using PrefixDecision = std::variant<OnePrefix, SeveralPrefixes, NoPrefix>;
 
-// Decides which prefix a run patches: the one named, else $WINEPREFIX, else the one prefix of
-// the launchers' that holds the game (as `holds_game` tells).
-PrefixDecision DecidePrefix(const PrefixSources& sources,
-                            const std::function<bool(const std::string& prefix)>& holds_game);
+// Decides which prefix a run patches: the one named, else $WINEPREFIX, else among the
+// launchers' prefixes, as DecideAmong does.
+PrefixDecision DecidePrefix(const PrefixSources& sources, const JudgePrefix& judge);
+
+// Decides among the prefixes a search found, in the search's order, as `judge` tells what each
+// holds: a copy of the game is there to be patched, and a copy left behind (its game file gone
+// or another version) must not stand in its way. One copy: that one. Several: the user picks.
+// None, but prefixes left behind: the first whose game file is there (its outcome says more
+// than one whose file is gone), else the first. Nothing registered: no prefix.
+PrefixDecision DecideAmong(std::vector<FoundPrefix> found, const JudgePrefix& judge);
 
 }  // namespace quillbax::launchers
 

@@ -22,6 +22,25 @@ std::string Help() {
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   constexpr std::string_view kPrefixOption = "--prefix";
+  constexpr std::string_view kNonInteractive = "--non-interactive";
+  // --non-interactive goes with a patch or --list, before or after the rest, once; after
+  // --prefix it is the folder's name, as getopt takes it.
+  auto quiet = arguments.begin();
+  while (quiet != arguments.end() && (*quiet != kNonInteractive ||
+                                      (quiet != arguments.begin() && quiet[-1] == kPrefixOption))) {
+    ++quiet;
+  }
+  if (quiet != arguments.end()) {
+    std::vector<std::string_view> rest(arguments.begin(), quiet);
+    rest.insert(rest.end(), quiet + 1, arguments.end());
+    ParsedCommandLine parsed = ParseCommandLine(rest);
+    if (parsed.non_interactive ||
+        (parsed.command != Command::kPatch && parsed.command != Command::kList)) {
+      return {};
+    }
+    parsed.non_interactive = true;
+    return parsed;
+  }
   if (arguments.empty()) return {Command::kPatch, {}};
   if (arguments.size() == 2 && arguments[0] == kPrefixOption && !arguments[1].empty()) {
     return {Command::kPatch, arguments[1]};
@@ -40,6 +59,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, Request& request) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  request.interactive = !parsed.non_interactive;
   switch (parsed.command) {
     case Command::kList:
       request.list = true;

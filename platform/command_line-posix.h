@@ -23,6 +23,8 @@ enum class Command {
 struct ParsedCommandLine {
   Command command = Command::kUsageError;
   std::string_view prefix;  // --prefix DIR (or --prefix=DIR): the Wine prefix; empty if none
+  // --non-interactive, beside a patch or --list: no dialog, no question, no wait.
+  bool non_interactive = false;
 };
 
 // `arguments` are those after the program's name.
@@ -32,6 +34,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 struct Request {
   bool list = false;   // --list rather than the patch
   std::string prefix;  // the prefix --prefix names, made absolute; empty if none
+  // Whether the run may show dialogs, ask questions and wait for the person; a script says no.
+  bool interactive = true;
 };
 
 // Answers a command line that asks for help, the version, or is wrong: prints the help, the

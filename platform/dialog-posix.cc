@@ -34,7 +34,7 @@ void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
                                       cause ? std::strerror(cause) : "write error"}));
   }
   if (error) WriteReason(reason_);
-  if (shown && isatty(STDIN_FILENO) && isatty(fileno(out))) {
+  if (shown && may_wait_ && isatty(STDIN_FILENO) && isatty(fileno(out))) {
     int c;
     do {
       c = std::getchar();

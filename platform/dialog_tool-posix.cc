@@ -17,10 +17,12 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "launchers/settings_file.h"
 #include "platform/handles-posix.h"
+#include "platform/terminal_text-posix.h"
 
 extern char** environ;
 
@@ -260,7 +262,13 @@ ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vect
   }
   const bool no_display = SaysNoDisplay(error);
   if (!no_display && !error.empty()) {
-    std::fwrite(error.data(), 1, error.size(), stderr);
+    // The tool's own words, line by line, with nothing in them a terminal takes for a control.
+    std::string_view rest = error;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      std::fprintf(stderr, "%s\n", Shown(rest.substr(0, end)).c_str());
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
     std::fflush(stderr);
   }
   if (no_display) return run;

@@ -8,8 +8,12 @@
 
 namespace quillbax {
 
-// Whether the game's registration is in the prefix's system.reg, read as the patch reads it.
-bool HoldsTheGame(const std::string& prefix);
+// What the prefix holds of the game: its registration in system.reg, read as the patch reads
+// it, and the game file it names, looked at without changing it. A game file that is there and
+// is the release's (patchable, patched, or held by the running game: never patch another behind
+// its back) is a copy; one that is gone, or another version, a copy left behind. A file that is
+// there but cannot be looked at counts as a copy: nothing says it is not the game.
+launchers::PrefixVerdict JudgePrefix(const std::string& prefix);
 
 // Why there is no prefix to patch, in one line for the person at the terminal.
 std::string NoPrefixReason(const launchers::NoPrefix& none);
@@ -17,14 +21,17 @@ std::string NoPrefixReason(const launchers::NoPrefix& none);
 // Says on standard error which prefix the search found the game in.
 void ReportFoundPrefix(const launchers::FoundPrefix& prefix);
 
+// Names on standard error each prefix passed over, and why.
+void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind);
+
 // Lists `several` on standard error, each with its launcher and the command that picks it;
 // the exit status.
 int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several);
 
 // --list: on standard output, every place the search looks in, each prefix found, whether it
 // holds the game's registration, the file Wine would run there and what state that file is
-// in; and the prefix $WINEPREFIX names, where it does. Writes nothing anywhere else; the exit
-// status.
+// in, and which a run would take; and the prefix $WINEPREFIX names, where it does. Writes
+// nothing anywhere else; the exit status.
 int ListPrefixes(const launchers::PrefixSources& sources);
 
 }  // namespace quillbax

@@ -41,7 +41,8 @@ std::string Explain(wine::PathRefusal refusal);
 namespace texts {
 
 inline constexpr Text kHelp = {
-    "Usage: quillbax_ptch [--prefix DIR | --list | --help | --version]\n"
+    "Usage: quillbax_ptch [--non-interactive] [--prefix DIR | --list]\n"
+    "       quillbax_ptch --help | --version\n"
     "\n"
     "Switches the music on in the Russian release of The Quillbax Show, installed in a Wine\n"
     "prefix. It finds the game through its App Paths registration in the prefix's\n"
@@ -55,23 +56,35 @@ inline constexpr Text kHelp = {
     "$XDG_DATA_HOME and $XDG_CONFIG_HOME where those are set; Steam's libraries include\n"
     "those its libraryfolders.vdf files list):\n"
     "{}"
-    "Only folders that hold a system.reg count. Where several hold the game, none is\n"
-    "patched: each is listed with the command that picks it. Started from the desktop,\n"
-    "it asks in a dialog which to patch, or, where none holds the game, for the folder.\n"
+    "Only folders that hold a system.reg count. A prefix whose game file is gone, or is\n"
+    "another version, is a copy left behind: it is passed over, and named, where another\n"
+    "prefix holds a copy of the game. Where several hold a copy, none is patched: each is\n"
+    "listed with the command that picks it.\n"
+    "\n"
+    "Started with no terminal while a display is reachable, it takes itself to be started\n"
+    "from the desktop (as from a script run by setsid, a user service or a job under Xvfb):\n"
+    "it then asks in a dialog which copy to patch, or, where none holds the game, for the\n"
+    "folder, and shows the outcome in a dialog. --non-interactive stops that.\n"
     "\n"
     "Exit status:\n"
     "  0   the game was patched (or already was); --list, --help and --version\n"
     "  1   the game is not installed in the prefix, or its program file is in use\n"
     "  2   this version of the game is not supported\n"
     "  3   writing the changes failed\n"
-    "  64  wrong arguments, or several prefixes hold the game (nothing was changed)\n"
+    "  64  wrong arguments, or several prefixes hold a copy of the game (nothing was\n"
+    "      changed)\n"
     "\n"
-    "  --prefix DIR  patch the game in the Wine prefix DIR, and look nowhere else\n"
-    "  --list        show every place looked in, each prefix found, whether it holds the\n"
-    "                game, the file Wine would run there and its state; change nothing\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n",
-    "Использование: quillbax_ptch [--prefix КАТАЛОГ | --list | --help | --version]\n"
+    "  --prefix DIR       patch the game in the Wine prefix DIR, and look nowhere else\n"
+    "  --list             show every place looked in, each prefix found, whether it holds\n"
+    "                     the game, the file Wine would run there and its state, and which\n"
+    "                     a run would take; change nothing\n"
+    "  --non-interactive  show no dialog, ask nothing and wait for nothing, whatever the\n"
+    "                     display: the message and the reasons on standard output and\n"
+    "                     error, the exit status as above\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n",
+    "Использование: quillbax_ptch [--non-interactive] [--prefix КАТАЛОГ | --list]\n"
+    "               quillbax_ptch --help | --version\n"
     "\n"
     "Включает музыку в русском издании игры The Quillbax Show, установленной в префикс Wine.\n"
     "Находит игру по её записи App Paths в файле system.reg префикса, записывает девять байт\n"
@@ -84,33 +97,46 @@ inline constexpr Text kHelp = {
     "(~/.local/share и ~/.config означают $XDG_DATA_HOME и $XDG_CONFIG_HOME, если они заданы;\n"
     "среди библиотек Steam — и те, что перечислены в его файлах libraryfolders.vdf):\n"
     "{}"
-    "Учитываются только каталоги с файлом system.reg. Если игра найдена в нескольких,\n"
-    "ни один не исправляется: каждый показывается с командой, которая его выбирает.\n"
-    "Запущенная с рабочего стола, программа спрашивает в окне, какой исправить, а если\n"
-    "игры нет ни в одном, — где её каталог.\n"
+    "Учитываются только каталоги с файлом system.reg. Префикс, где файла игры уже нет или\n"
+    "он другой версии, — оставленная копия: она пропускается (и называется), если в другом\n"
+    "префиксе есть копия игры. Если копии игры есть в нескольких префиксах, ни один не\n"
+    "исправляется: каждый показывается с командой, которая его выбирает.\n"
+    "\n"
+    "Запущенная без терминала, когда доступен дисплей, программа считает, что её запустили\n"
+    "с рабочего стола (так же и из сценария через setsid, из службы пользователя или\n"
+    "из задания под Xvfb): тогда она спрашивает в окне, какую копию исправить, а если игры\n"
+    "нет ни в одном префиксе, — где её каталог, и показывает итог в окне.\n"
+    "--non-interactive это отключает.\n"
     "\n"
     "Код завершения:\n"
     "  0   игра исправлена (или уже была исправлена); --list, --help и --version\n"
     "  1   игра не установлена в префикс, или её файл занят\n"
     "  2   эта версия игры не поддерживается\n"
     "  3   не удалось записать изменения\n"
-    "  64  неверные аргументы, или игра есть в нескольких префиксах (ничего не изменено)\n"
+    "  64  неверные аргументы, или копии игры есть в нескольких префиксах (ничего\n"
+    "      не изменено)\n"
     "\n"
-    "  --prefix КАТАЛОГ  исправить игру в префиксе Wine КАТАЛОГ и больше нигде не искать\n"
-    "  --list            показать все места поиска, найденные префиксы, есть ли в них игра,\n"
-    "                    какой файл запустит Wine и в каком он состоянии; ничего не менять\n"
-    "  --help            показать эту справку и выйти\n"
-    "  --version         показать версию и выйти\n"};
+    "  --prefix КАТАЛОГ   исправить игру в префиксе Wine КАТАЛОГ и больше нигде не искать\n"
+    "  --list             показать все места поиска, найденные префиксы, есть ли в них\n"
+    "                     игра, какой файл запустит Wine, в каком он состоянии и какой\n"
+    "                     префикс выберет запуск; ничего не менять\n"
+    "  --non-interactive  не показывать окон, ни о чём не спрашивать и ничего не ждать,\n"
+    "                     есть дисплей или нет: сообщение и причины — в стандартный вывод\n"
+    "                     и поток ошибок, код завершения — как выше\n"
+    "  --help             показать эту справку и выйти\n"
+    "  --version          показать версию и выйти\n"};
 
 inline constexpr Text kUsageError = {
-    "takes no arguments but --prefix DIR, --list, --help or --version; nothing was changed\n"
-    "Try 'quillbax_ptch --help'.",
-    "принимает только аргументы --prefix КАТАЛОГ, --list, --help или --version; ничего не "
-    "изменено\nСм. 'quillbax_ptch --help'."};
+    "takes no arguments but --non-interactive, --prefix DIR, --list, --help or --version; "
+    "nothing was changed\nTry 'quillbax_ptch --help'.",
+    "принимает только аргументы --non-interactive, --prefix КАТАЛОГ, --list, --help или "
+    "--version; ничего не изменено\nСм. 'quillbax_ptch --help'."};
 
 // Where the game is, said on standard error.
 inline constexpr Text kFoundIn = {"the game is in the Wine prefix {} ({})",
                                   "игра найдена в префиксе Wine {} ({})"};
+inline constexpr Text kLeftBehind = {"passed over {} ({}), a copy left behind: {}",
+                                     "пропущен префикс {} ({}) с оставленной копией игры: {}"};
 inline constexpr Text kSeveral = {
     "the game is registered in {} Wine prefixes; nothing was changed.\nPick the one to patch:",
     "игра зарегистрирована в нескольких префиксах Wine ({}); ничего не изменено.\n"
@@ -136,6 +162,13 @@ inline constexpr Text kListNoHome = {"No home folder: nowhere to search.",
 inline constexpr Text kListPlaces = {"Places looked in:", "Где искались префиксы:"};
 inline constexpr Text kListFound = {"Wine prefixes found: {}", "Найдено префиксов Wine: {}"};
 inline constexpr Text kListHolding = {"Prefixes that hold the game: {}", "Префиксов с игрой: {}"};
+inline constexpr Text kListTaken = {"A run without --prefix takes {} ({})",
+                                    "Запуск без --prefix выберет {} ({})"};
+inline constexpr Text kListWouldAsk = {
+    "A run without --prefix patches none of the {} copies of the game: it asks which (from a "
+    "terminal, it lists them)",
+    "Запуск без --prefix не исправит ни одну из {} копий игры, а спросит, какую (из терминала — "
+    "покажет их список)"};
 inline constexpr Text kListNotRegistered = {"not registered: {}", "игра не зарегистрирована: {}"};
 inline constexpr Text kListNoPath = {"registered, but the App Paths entry names no file",
                                      "зарегистрирована, но запись App Paths не называет файл"};
@@ -163,6 +196,8 @@ inline constexpr Text kLinksInACircle = {
     "{}: the registry links on the way to the game's entry go round in a circle, or are more "
     "than Wine follows",
     "{}: ссылки реестра на пути к записи игры идут по кругу или их больше, чем проходит Wine"};
+inline constexpr Text kHiveTooLarge = {"{}: too large to be a Wine registry (over {} MiB)",
+                                      "{}: слишком большой для реестра Wine (больше {} МиБ)"};
 
 // Why the game's file could not be opened, checked or written.
 inline constexpr Text kPathNotUnicode = {"the game path is not valid Unicode text",
@@ -226,6 +261,7 @@ inline constexpr const Text* kAll[] = {
     &kHelp,
     &kUsageError,
     &kFoundIn,
+    &kLeftBehind,
     &kSeveral,
     &kRelativeWinePrefix,
     &kNoHome,
@@ -235,6 +271,8 @@ inline constexpr const Text* kAll[] = {
     &kListPlaces,
     &kListFound,
     &kListHolding,
+    &kListTaken,
+    &kListWouldAsk,
     &kListNotRegistered,
     &kListNoPath,
     &kListRegistered,
@@ -249,6 +287,7 @@ inline constexpr const Text* kAll[] = {
     &kNotRegisteredThere,
     &kNotARegistry,
     &kLinksInACircle,
+    &kHiveTooLarge,
     &kPathNotUnicode,
     &kPathUnresolved,
     &kPathUnresolvedUnshown,

@@ -17,6 +17,7 @@ struct CommandLineCase {
   std::vector<std::string_view> arguments;
   Command expected;
   std::string_view prefix = {};
+  bool non_interactive = false;
 };
 
 const CommandLineCase kCases[] = {
@@ -46,6 +47,20 @@ const CommandLineCase kCases[] = {
     {"PrefixTwice", {"--prefix", "/a", "--prefix", "/b"}, Command::kUsageError},
     {"PrefixAndHelp", {"--prefix", "/a", "--help"}, Command::kUsageError},
     {"PrefixMisspelt", {"--prefx", "/a"}, Command::kUsageError},
+    // A script's "never ask", wherever it stands, once, and only where something may ask.
+    {"NonInteractive", {"--non-interactive"}, Command::kPatch, {}, true},
+    {"NonInteractiveFirst", {"--non-interactive", "--prefix", "/a"}, Command::kPatch, "/a", true},
+    {"NonInteractiveBetween", {"--prefix", "--non-interactive", "/a"}, Command::kUsageError},
+    {"NonInteractiveLast", {"--prefix=/a", "--non-interactive"}, Command::kPatch, "/a", true},
+    {"NonInteractiveAsFolder",
+     {"--prefix", "--non-interactive"},
+     Command::kPatch,
+     "--non-interactive"},
+    {"NonInteractiveList", {"--list", "--non-interactive"}, Command::kList, {}, true},
+    {"NonInteractiveTwice", {"--non-interactive", "--non-interactive"}, Command::kUsageError},
+    {"NonInteractiveHelp", {"--non-interactive", "--help"}, Command::kUsageError},
+    {"NonInteractiveAbbreviated", {"--non"}, Command::kUsageError},
+    {"NonInteractiveJoined", {"--non-interactive=yes"}, Command::kUsageError},
 };
 
 class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
@@ -54,6 +69,7 @@ TEST_P(CommandLineTest, OnlyNoArgumentsOrAPrefixPatches) {
   const ParsedCommandLine parsed = ParseCommandLine(GetParam().arguments);
   EXPECT_EQ(parsed.command, GetParam().expected);
   EXPECT_EQ(parsed.prefix, GetParam().prefix);
+  EXPECT_EQ(parsed.non_interactive, GetParam().non_interactive);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kCases), CaseName());
