@@ -351,6 +351,95 @@ def main():
           "quillbax_ptch --prefix '" + first + "'" in err and "# Lutris" in err and
           "\\u" not in err, err)
 
+    # Copies left behind (an old install whose game file was deleted, another version) stand in
+    # no copy's way, and each is named with why; only two or more copies make the player choose.
+    def gone(prefix):
+        os.remove(f"{prefix}/drive_c/Games/Quillbax/quillbax.exe")
+
+    def other_version(prefix):
+        with open(f"{prefix}/drive_c/Games/Quillbax/quillbax.exe", "r+b") as game:
+            game.truncate(1206709)
+
+    for name, layout, status, want_patched, named in [
+            ("a copy and an old install whose game file is gone",
+             {".wine": None, "Games/quillbax-old": gone}, 0, [".wine"],
+             {"Games/quillbax-old": "No such file or directory"}),
+            ("a copy and another version",
+             {".wine": other_version, "Games/quillbax": None}, 0, ["Games/quillbax"],
+             {".wine": "bytes; not the program file"}),
+            ("two copies and an old install: the player picks among the copies",
+             {".wine": None, "Games/a": gone, "Games/b": None}, 64, [],
+             {"Games/a": "No such file or directory"}),
+            ("only left behind: the other version's outcome, the other named",
+             {".wine": gone, "Games/a": other_version}, 2, [],
+             {".wine": "No such file or directory"}),
+            ("only installs whose file is gone: not installed, the other named",
+             {".wine": gone, "Games/a": gone}, 1, [],
+             {"Games/a": "No such file or directory"})]:
+        home = new_home("left-behind")
+        for folder, spoil in layout.items():
+            make_prefix(f"{home}/{folder}")
+            if spoil:
+                spoil(f"{home}/{folder}")
+        result = run(home)
+        err = text_of(result)
+        passed_over = [line for line in err.split("\n") if line.startswith("quillbax_ptch: passed")]
+        suggested = [line for line in err.split("\n") if line.startswith("  quillbax_ptch --prefix")]
+        copies = [f for f, spoil in layout.items() if spoil is None]
+        check(f"left behind: {name}", result is not None and result.returncode == status and
+              patched_prefixes(home) == [f"{home}/{p}" for p in want_patched] and
+              len(passed_over) == len(named) and
+              all(any(f"passed over {home}/{f} (" in line and why in line for line in passed_over)
+                  for f, why in named.items()) and
+              len(suggested) == (len(copies) if status == 64 else 0), err)
+    # The same rule in --list: which a run would take, and which it passes over.
+    for layout, want in [({".wine": None, "Games/quillbax-old": gone},
+                          "A run without --prefix takes HOME/.wine (Wine)\n"
+                          "  passed over HOME/Games/quillbax-old (Lutris), a copy left behind: "),
+                         ({".wine": None, "Games/a": gone, "Games/b": None},
+                          "A run without --prefix patches none of the 2 copies of the game")]:
+        home = new_home("left-behind-list")
+        for folder, spoil in layout.items():
+            make_prefix(f"{home}/{folder}")
+            if spoil:
+                spoil(f"{home}/{folder}")
+        out = text_of(run(home, "--list"), "stdout")
+        check(f"--list says which a run takes: {want.split(chr(10))[0]}",
+              want.replace("HOME", home) in out, out)
+
+    # Folder names that are no text, or hold controls: what reaches the terminal is valid UTF-8
+    # without them, and each suggested command, pasted into bash, names the very folder.
+    home = new_home("odd names")
+    odd = [os.fsdecode(f"{home}/Games/".encode() + name)
+           for name in [b"two\nlines", b"csi \x9b31m", b"\xff\xfe", b"esc \x1b]0;t\x07",
+                        b"it's \xd0\x98\xd0\xb3\xd1\x80\xd1\x8b", b"tab\there"]]
+    for folder in odd:
+        make_prefix(folder)
+    result = run(home)
+    listed = run(home, "--list")
+    shown = []
+    for stream in ([result.stderr] if result else []) + ([listed.stdout] if listed else []):
+        try:
+            text = stream.decode("utf-8")
+        except UnicodeDecodeError as error:
+            text = f"(not UTF-8: {error})"
+        shown.append(text)
+    clean = len(shown) == 2 and all(
+        "(not UTF-8" not in text and
+        not any(ord(c) < 0x20 and c != "\n" or 0x7f <= ord(c) <= 0x9f for c in text)
+        for text in shown)
+    commands = [line for line in (shown[0] if shown else "").split("\n")
+                if line.startswith("  quillbax_ptch --prefix ")]
+    named = []
+    for command in commands:
+        # The line as a player pastes it, with a stand-in that prints the folder it is given.
+        said = subprocess.run(["bash", "-c", 'quillbax_ptch() { printf %s "$2"; }\n' + command],
+                              capture_output=True)
+        named.append(os.fsdecode(said.stdout))
+    check("odd folder names: shown as valid UTF-8 without controls, commands name each folder",
+          result is not None and result.returncode == 64 and clean and
+          sorted(named) == sorted(odd), "\n".join(shown) + f"\n  named: {named!r}")
+
     # What is named wins over the search: --prefix (relative to where it is typed), WINEPREFIX.
     for name, arguments, env, want in [
             ("--prefix wins over the search", ["--prefix", "HOME/Games/b"], {}, "Games/b"),
@@ -424,6 +513,9 @@ def main():
                 "in use": "in use by another process", "unregistered": "not registered: "}
     check("--list: exit 0, places, prefixes and each file's state",
           result is not None and result.returncode == 0 and
+          "A run without --prefix patches none of the 3 copies of the game" in out and
+          f"passed over {states['short']} (Lutris)" in out and
+          f"passed over {states['missing']} (Lutris)" in out and
           f"Lutris: {home}/Games/*" in out and f"Steam: {home}/.steam/steam/" in out and
           "Wine prefixes found: 6" in out and "Prefixes that hold the game: 5" in out and
           all(want in blocks.get(name, "") for name, want in expected.items()) and
@@ -480,10 +572,10 @@ def main():
                  text_of(misused)]
         russian = ["игра зарегистрирована в нескольких префиксах Wine (2); ничего не изменено",
                    "Префиксов с игрой: 2", "Использование: quillbax_ptch",
-                   "принимает только аргументы --prefix КАТАЛОГ"]
+                   "принимает только аргументы --non-interactive, --prefix КАТАЛОГ"]
         english = ["the game is registered in 2 Wine prefixes; nothing was changed",
                    "Prefixes that hold the game: 2", "Usage: quillbax_ptch",
-                   "takes no arguments but --prefix DIR"]
+                   "takes no arguments but --non-interactive, --prefix DIR"]
         expected, other = (russian, english) if want == "ru" else (english, russian)
         check(f"texts in {want} for {locale}", several is not None and several.returncode == 64 and
               all(e in t and o not in t for e, o, t in zip(expected, other, texts)),

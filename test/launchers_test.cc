@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <variant>
@@ -186,13 +188,16 @@ TEST(Json, ReadsStringsAndRefusesMalformedOrDeepDocuments) {
 }
 
 // Faugus names folders with $VARIABLES and ~, expanded as the shell and Python's
-// os.path.expandvars expand them: an unset or malformed one is left as it stands.
+// os.path.expandvars expand them: an unset or malformed one is left as it stands. A name that
+// grows too long to be a path names nothing, and is not looked in.
 TEST(PrefixSearch, ExpandsVariablesInTheFoldersFaugusNames) {
   const TempFolder home;
+  const std::string long_value(PATH_MAX / 2, 'v');  // as long as a variable's value can be
   const UserFolders folders{home.path(), home.path() + "/.local/share", home.path() + "/.config",
-                            [&home](const std::string& name) -> std::optional<std::string> {
+                            [&](const std::string& name) -> std::optional<std::string> {
                               if (name == "GAMES") return home.path() + "/Игры";
                               if (name == "SUB") return "e";
+                              if (name == "LONG") return long_value;
                               return std::nullopt;
                             }};
   const struct {
@@ -206,6 +211,9 @@ TEST(PrefixSearch, ExpandsVariablesInTheFoldersFaugusNames) {
       {"${GAMES/c", ""},                 // unclosed
       {home.path() + "/d$", "/d$"},      // a lone "$" at the end
       {home.path() + "/f${}", "/f${}"},  // no name
+      // Grows past a path's length: a file of these would otherwise make gigabytes.
+      {"~/$LONG$LONG$LONG$LONG", ""},
+      {"/" + std::string(PATH_MAX, 'n'), ""},  // too long as it stands
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
@@ -217,9 +225,11 @@ TEST(PrefixSearch, ExpandsVariablesInTheFoldersFaugusNames) {
     WriteFile(home.path() + "/.local/share/faugus-launcher/games.json",
               nlohmann::json::array({{{"prefix", c.named}}}).dump(2));
     std::vector<std::string> found;
-    for (const FoundPrefix& prefix : FindLauncherPrefixes(folders).prefixes) {
+    const PrefixSearch search = FindLauncherPrefixes(folders);
+    for (const FoundPrefix& prefix : search.prefixes) {
       if (prefix.launcher == "Faugus") found.push_back(prefix.folder);
     }
+    for (const PlaceLookedIn& place : search.looked_in) EXPECT_LT(place.place.size(), PATH_MAX);
     EXPECT_EQ(found, c.found.empty() ? std::vector<std::string>{}
                                      : std::vector<std::string>{home.path() + c.found});
   }
@@ -234,7 +244,9 @@ TEST(PrefixDecision, NamedThenWinePrefixThenTheOneTheSearchFinds) {
   const UserFolders folders{
       home.path(), home.path() + "/.local/share", home.path() + "/.config", {}};
   std::set<std::string> holding;
-  const auto holds = [&holding](const std::string& prefix) { return holding.contains(prefix); };
+  const auto holds = [&holding](const std::string& prefix) {
+    return PrefixVerdict{holding.contains(prefix) ? GameCopy::kCopy : GameCopy::kNotRegistered, {}};
+  };
 
   PrefixDecision decision = DecidePrefix({"/named", "/from-variable", folders}, holds);
   ASSERT_TRUE(std::holds_alternative<OnePrefix>(decision));
@@ -265,6 +277,63 @@ TEST(PrefixDecision, NamedThenWinePrefixThenTheOneTheSearchFinds) {
   ASSERT_EQ(several.size(), 2u);
   EXPECT_EQ(several[0].launcher, "Wine");
   EXPECT_EQ(several[1].folder, home.path() + "/Games/b");
+}
+
+// Among the prefixes the search found, copies left behind (an old install whose game file was
+// deleted, another version) stand in no copy's way, and the player hears of each.
+TEST(PrefixDecision, CopiesLeftBehindStandInNoCopysWay) {
+  constexpr GameCopy kNone = GameCopy::kNotRegistered, kCopy = GameCopy::kCopy,
+                     kGone = GameCopy::kFileMissing, kOther = GameCopy::kUnsupported;
+  enum Kind { kOne, kSeveral, kNoPrefix };
+  const struct {
+    const char* name;
+    std::vector<GameCopy> copies;  // what each of the prefixes a, b, c holds
+    Kind kind;
+    std::string taken;        // the one prefix, or the several, in order
+    std::string left_behind;  // named as passed over, in order
+  } cases[] = {
+      {"a copy and an old install", {kCopy, kGone}, kOne, "a", "b"},
+      {"an old install first", {kGone, kNone, kCopy}, kOne, "c", "a"},
+      {"another version beside a copy", {kOther, kCopy}, kOne, "b", "a"},
+      {"two copies, one left behind", {kCopy, kGone, kCopy}, kSeveral, "ac", "b"},
+      {"only left behind: the other version tells most", {kGone, kOther, kOther}, kOne, "b", "ac"},
+      {"only installs whose file is gone", {kGone, kNone, kGone}, kOne, "a", "c"},
+      {"nothing registered", {kNone, kNone}, kNoPrefix, "", ""},
+      {"one copy alone", {kNone, kCopy}, kOne, "b", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<FoundPrefix> found;
+    std::map<std::string, GameCopy> holds;
+    for (std::size_t i = 0; i < c.copies.size(); ++i) {
+      const std::string folder(1, static_cast<char>('a' + i));
+      found.push_back({"Lutris", folder});
+      holds[folder] = c.copies[i];
+    }
+    const PrefixDecision decision = DecideAmong(found, [&](const std::string& prefix) {
+      return PrefixVerdict{holds.at(prefix), "why " + prefix};
+    });
+    std::string taken, left;
+    const auto name_left = [&left](const std::vector<LeftBehind>& all) {
+      for (const LeftBehind& l : all) {
+        EXPECT_EQ(l.verdict.why, "why " + l.prefix.folder);
+        left += l.prefix.folder;
+      }
+    };
+    if (const auto* one = std::get_if<OnePrefix>(&decision)) {
+      EXPECT_EQ(c.kind, kOne);
+      taken = one->prefix.folder;
+      name_left(one->left_behind);
+    } else if (const auto* several = std::get_if<SeveralPrefixes>(&decision)) {
+      EXPECT_EQ(c.kind, kSeveral);
+      for (const FoundPrefix& prefix : several->prefixes) taken += prefix.folder;
+      name_left(several->left_behind);
+    } else {
+      EXPECT_EQ(c.kind, kNoPrefix);
+    }
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(left, c.left_behind);
+  }
 }
 
 }  // namespace
