@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <climits>
 #include <cstddef>
 #include <set>
 #include <utility>
@@ -165,16 +166,25 @@ class Search {
   }
 
   // A folder a settings file names: "~" and "~/..." are the home folder; anything else that
-  // is not an absolute path names nothing.
+  // is not an absolute path names nothing, nor does a path of PATH_MAX bytes or more, which
+  // the system opens nothing by.
   std::optional<std::string> Folder(std::string_view named) const {
-    if (named == "~") return folders_.home;
-    if (named.starts_with("~/")) return folders_.home + std::string(named.substr(1));
-    if (!named.starts_with("/")) return std::nullopt;
-    return std::string(named);
+    std::string folder;
+    if (named == "~" || named.starts_with("~/")) {
+      folder = folders_.home + std::string(named.substr(1));
+    } else if (named.starts_with("/")) {
+      folder = named;
+    } else {
+      return std::nullopt;
+    }
+    if (folder.size() >= PATH_MAX) return std::nullopt;
+    return folder;
   }
 
   // The same, with "$NAME" and "${NAME}" replaced by the environment variable's value first
   // (an unset one is left as it stands, as the shell's and Python's expansion leave it).
+  // Expanding stops once the text is too long to be a path: a file of "$VAR$VAR..." could
+  // otherwise make one of gigabytes.
   std::optional<std::string> FolderWithVariables(std::string_view named) const;
 
   // Prefixes at `pattern` below `base` (see Expand).
@@ -296,6 +306,7 @@ class Search {
 std::optional<std::string> Search::FolderWithVariables(std::string_view named) const {
   std::string expanded;
   for (std::size_t i = 0; i < named.size();) {
+    if (expanded.size() >= PATH_MAX) return std::nullopt;
     if (named[i] != '$') {
       expanded += named[i++];
       continue;
