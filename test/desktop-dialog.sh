@@ -241,6 +241,63 @@ default_signals() {
 }
 check "the dialog tool starts with no signal ignored and none blocked" default_signals
 
+# A zenity that notes each thing it is asked and is closed at once, as a player closes it.
+mkdir -p "$work/noting"
+cat >"$work/noting/zenity" <<STUB
+#!/bin/sh
+printf '%s\n' "\$@" ---- >>"$work/asked"
+exit 1
+STUB
+chmod +x "$work/noting/zenity"
+asked() { grep -qxF -- "$1" "$work/asked"; }
+# search_piped ARGUMENTS...: as search, with a pipe that nobody writes to as standard input, as
+# some desktops start programs (Plasma 5's KIO, a launcher's sideloaded app).
+search_piped() {
+  setsid env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" \
+    PATH="$work/noting" "$program" "$@" < <(sleep 60 2>/dev/null) >"$work/stdout" 2>"$work/stderr" &
+  run=$!
+}
+
+two_prefixes
+rm -f "$work/asked"
+search_piped
+finish
+check "a pipe as standard input, no terminal: it still asks which copy" \
+  asked "--title=$choose_title"
+check "a pipe as standard input: closed, status 64, nothing patched" \
+  eval 'test "$ended" = 64 && ! offset_patched "$first" && ! offset_patched "$second"'
+
+two_prefixes
+rm -f "$work/asked"
+search_piped --non-interactive
+finish
+check "--non-interactive: no dialog at all" test ! -e "$work/asked"
+check "--non-interactive: status 64, nothing patched" \
+  eval 'test "$ended" = 64 && ! offset_patched "$first" && ! offset_patched "$second"'
+check "--non-interactive: each copy listed with the command that picks it" \
+  eval 'test "$(grep -c "^  quillbax_ptch --prefix " "$work/stderr")" = 2'
+
+rm -rf "$home"
+mkdir -p "$home"
+rm -f "$work/asked"
+search_piped --non-interactive
+finish
+check "--non-interactive, no copy: no folder chooser, the message on standard error, status 1" \
+  eval 'test ! -e "$work/asked" && test "$ended" = 1 && grep -qF "Не установлена" "$work/stderr"'
+
+# An old install whose game file is gone stands in no copy's way: nothing to choose, the copy
+# patched and its outcome shown, the one left behind named on standard error.
+two_prefixes
+rm -f "$first" "$work/asked"
+search PATH="$work/noting"
+finish
+check "a copy left behind: no choice asked" fails asked "--title=$choose_title"
+check "a copy left behind: the other copy's outcome shown" asked "--info"
+check "a copy left behind: the copy patched, status 0" \
+  eval 'test "$ended" = 0 && offset_patched "$second"'
+check "a copy left behind: named on standard error" \
+  grep -qF "passed over $home/.wine (Wine), a copy left behind" "$work/stderr"
+
 # xmessage asks with one button per prefix.
 two_prefixes
 search PATH="$work/bin"
