@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -78,6 +79,36 @@ TEST_F(PosixFileTest, ReadOnlyFileIsNotOpenable) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Outcome::kNotOpenable));
   EXPECT_EQ(ReadWholeFile(game_), before);
+}
+
+// A game file of another owner, which this user may write: no lease can be had on it, so a
+// running game cannot be told, and the file is patched as it was before leases.
+TEST_F(PosixFileTest, FileWithoutALeaseToBeHadIsPatched) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a file of another owner";
+  const std::vector<std::byte> before = StandInProgram(expected::kMinSize);
+  WriteWholeFile(game_, before);
+  ASSERT_EQ(chmod(game_.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    // The lease is refused as it is for every file of another owner.
+    const int fd = open(game_.c_str(), O_RDWR);
+    if (fd < 0 || fcntl(fd, F_SETLEASE, F_WRLCK) == 0 || errno != EACCES) _exit(101);
+    close(fd);
+    _exit(static_cast<int>(ApplyPatchToSystemFile(game_)));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Outcome::kPatched));
+  const std::vector<std::byte> after = ReadWholeFile(game_);
+  ASSERT_EQ(after.size(), before.size());
+  for (const std::uint32_t offset : expected::kOffsets) {
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.data()) + offset, 9), ":/QUILL/M");
+  }
 }
 
 // How another process holds the game's program file while it is being patched.

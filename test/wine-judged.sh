@@ -62,13 +62,25 @@ while IFS= read -r file; do
   printf '%s\n' "$file" >"$drive/$file"
 done <"$data/tree.txt"
 first_line() { if [ "$1" = - ] || [ ! -f "$1" ]; then echo -; else head -n 1 "$1"; fi; }
+# same_length NAME FILE...: the lists read side by side below hold a line each for every case,
+# so that none is left out by the loop stopping at the shortest.
+same_length() {
+  local name=$1 lengths
+  shift
+  lengths=$(for f in "$@"; do wc -l <"$f"; done | sort -u | tr '\n' ' ')
+  result "$name: an answer for every case" "$([ "$(wc -w <<<"$lengths")" = 1 ] && echo yes || echo no)" \
+    "lines: $lengths"
+}
 
 grep -v '^#' "$data/cases.tsv" >"$work/cases"
 cut -f2 "$work/cases" >"$work/paths"
 judge open "$(windows "$work/paths")" >"$work/wine-answers"
 "$probe" "$WINEPREFIX" <"$work/paths" | while IFS= read -r host; do first_line "$host"; done \
   >"$work/our-answers"
+same_length "paths" "$work/cases" "$work/wine-answers" "$work/our-answers"
+judged=0
 while IFS=$'\t' read -r name path recorded <&3 && read -r wine_answer <&4 && read -r ours <&5; do
+  judged=$((judged + 1))
   if [ "$recorded" = several ]; then
     result "$name: Wine takes one of several" "$([ "$wine_answer" != - ] && echo yes || echo no)" \
       "Wine opened nothing for $path"
@@ -81,17 +93,20 @@ while IFS=$'\t' read -r name path recorded <&3 && read -r wine_answer <&4 && rea
       "$path: it opened $ours, Wine $wine_answer"
   fi
 done 3<"$work/cases" 4<"$work/wine-answers" 5<"$work/our-answers"
-echo "ok: $(wc -l <"$work/cases") paths judged"
+echo "ok: $judged of $(wc -l <"$work/cases") paths judged"
 
 # Every file of the tree by the 8.3 path Wine gives it.
 sed 's|/|\\|g; s|^|C:\\|' "$data/tree.txt" >"$work/long"
 judge short "$(windows "$work/long")" >"$work/short"
 "$probe" "$WINEPREFIX" <"$work/short" | while IFS= read -r host; do first_line "$host"; done \
   >"$work/short-answers"
+same_length "8.3 paths" "$data/tree.txt" "$work/short" "$work/short-answers"
+judged=0
 while IFS= read -r file <&3 && read -r short <&4 && read -r ours <&5; do
+  judged=$((judged + 1))
   result "8.3 path $short" "$([ "$ours" = "$file" ] && echo yes || echo no)" "opened $ours, not $file"
 done 3<"$data/tree.txt" 4<"$work/short" 5<"$work/short-answers"
-echo "ok: $(wc -l <"$data/tree.txt") files by their 8.3 paths"
+echo "ok: $judged of $(wc -l <"$data/tree.txt") files by their 8.3 paths"
 
 # Key names Wine's server takes for the same, for all 65,536 units: those the case table folds
 # alike, no more and no fewer. (A key's name is compared with the units of the table; a unit
@@ -142,6 +157,7 @@ answer() {
     s/^    (Default)    \(REG_[A-Z_]*\)    \(.*\)$/\1 \2/p
     /Unable to find the specified registry key/s/.*/no key/p'
 }
+judged=0
 while IFS=$'\t' read -r name recorded; do
   case $name in '#'* | '') continue ;; esac
   # Now and then a query under a freshly started server prints nothing `answer` knows (Wine
@@ -166,8 +182,12 @@ while IFS=$'\t' read -r name recorded; do
     result "$name: the Linux program's, $view-bit view" \
       "$([ "$ours" = "$wine_answer" ] && echo yes || echo no)" "it read '$ours', Wine '$wine_answer'"
   done
+  judged=$((judged + 1))
 done <"$hives/answers.tsv"
-echo "ok: $(grep -c -v '^#' "$hives/answers.tsv") hives judged"
+echo "ok: $judged hives judged"
+result "hives: every hive of test/wine_hives judged" \
+  "$([ "$judged" = "$(find "$hives" -name '*.reg' | wc -l)" ] && echo yes || echo no)" \
+  "judged $judged, $(find "$hives" -name '*.reg' | wc -l) hives"
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
