@@ -65,15 +65,8 @@ bool WaylandReachable() {
   return Connect(socket, path, false);
 }
 
-struct Cookie {
-  std::string name;  // "MIT-MAGIC-COOKIE-1"
-  std::string data;
-};
-
-// The entry of an Xauthority file that Xlib would send to local display `number`: the first
-// for this host (family "local", the host name as address) or for any (family "wild"), with
-// that display number or none.
-std::optional<Cookie> CookieFor(const std::string& number) {
+// The cookie for local display `number` in the Xauthority file Xlib reads.
+std::optional<XCookie> CookieFor(const std::string& number) {
   std::string file;
   if (const char* named = std::getenv("XAUTHORITY"); named && *named) {
     file = named;
@@ -87,39 +80,12 @@ std::optional<Cookie> CookieFor(const std::string& number) {
   std::array<char, 256> host_buffer = {};
   const std::string host =
       ::gethostname(host_buffer.data(), host_buffer.size() - 1) == 0 ? host_buffer.data() : "";
-  std::size_t at = 0;
-  // Xauthority numbers are two bytes, most significant first.
-  const auto two_bytes = [&] {
-    const unsigned value = static_cast<unsigned>(static_cast<unsigned char>((*text)[at])) << 8 |
-                           static_cast<unsigned char>((*text)[at + 1]);
-    at += 2;
-    return value;
-  };
-  const auto field = [&](std::string& out) {
-    if (text->size() - at < 2) return false;
-    const std::size_t length = two_bytes();
-    if (text->size() - at < length) return false;
-    out = text->substr(at, length);
-    at += length;
-    return true;
-  };
-  constexpr unsigned kFamilyLocal = 256;
-  constexpr unsigned kFamilyWild = 65535;
-  while (text->size() - at >= 2) {
-    const unsigned family = two_bytes();
-    std::string address, display, name, data;
-    if (!field(address) || !field(display) || !field(name) || !field(data)) return std::nullopt;
-    const bool this_host = family == kFamilyWild || (family == kFamilyLocal && address == host);
-    if (this_host && (display.empty() || display == number) && name == "MIT-MAGIC-COOKIE-1") {
-      return Cookie{name, data};
-    }
-  }
-  return std::nullopt;
+  return XauthorityCookie(*text, host, number);
 }
 
 // Sends X11's connection set-up on `socket` and reads the first byte of the server's answer:
 // whether it accepts this client.
-bool Accepted(int socket, const std::optional<Cookie>& cookie) {
+bool Accepted(int socket, const std::optional<XCookie>& cookie) {
   const auto padded = [](std::size_t n) { return (n + 3) & ~std::size_t{3}; };
   const std::string name = cookie ? cookie->name : "";
   const std::string data = cookie ? cookie->data : "";
@@ -205,6 +171,38 @@ void Drain(UniqueFd& out, UniqueFd& err, std::string& output, std::string& error
 }
 
 }  // namespace
+
+std::optional<XCookie> XauthorityCookie(std::string_view xauthority, std::string_view host,
+                                        std::string_view number) {
+  std::size_t at = 0;
+  // Xauthority numbers are two bytes, most significant first.
+  const auto two_bytes = [&] {
+    const unsigned value = static_cast<unsigned>(static_cast<unsigned char>(xauthority[at])) << 8 |
+                           static_cast<unsigned char>(xauthority[at + 1]);
+    at += 2;
+    return value;
+  };
+  const auto field = [&](std::string_view& out) {
+    if (xauthority.size() - at < 2) return false;
+    const std::size_t length = two_bytes();
+    if (xauthority.size() - at < length) return false;
+    out = xauthority.substr(at, length);
+    at += length;
+    return true;
+  };
+  constexpr unsigned kFamilyLocal = 256;
+  constexpr unsigned kFamilyWild = 65535;
+  while (xauthority.size() - at >= 2) {
+    const unsigned family = two_bytes();
+    std::string_view address, display, name, data;
+    if (!field(address) || !field(display) || !field(name) || !field(data)) return std::nullopt;
+    const bool this_host = family == kFamilyWild || (family == kFamilyLocal && address == host);
+    if (this_host && (display.empty() || display == number) && name == "MIT-MAGIC-COOKIE-1") {
+      return XCookie{std::string(name), std::string(data)};
+    }
+  }
+  return std::nullopt;
+}
 
 Displays ReachableDisplays() { return {X11Reachable(), WaylandReachable()}; }
 

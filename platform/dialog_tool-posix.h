@@ -1,6 +1,7 @@
 #ifndef QUILLBAX_PLATFORM_DIALOG_TOOL_POSIX_H_
 #define QUILLBAX_PLATFORM_DIALOG_TOOL_POSIX_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,19 @@ struct Displays {
 
 // Asks, once per call; blocks at most a few seconds on a server that does not answer.
 Displays ReachableDisplays();
+
+// An X server's authorisation, as an Xauthority file holds it.
+struct XCookie {
+  std::string name;  // "MIT-MAGIC-COOKIE-1"
+  std::string data;
+};
+
+// The entry of the Xauthority file `xauthority` that Xlib would send to display `number` of
+// the host named `host`: the first for that host (family "local", the host name as address) or
+// for any (family "wild"), with that display number or none. Nothing where there is none
+// before the file ends, or before an entry that runs past its end.
+std::optional<XCookie> XauthorityCookie(std::string_view xauthority, std::string_view host,
+                                        std::string_view number);
 
 // How a dialog tool run ended, as far as the player is concerned.
 struct ToolRun {

@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""Usage: make_seeds.py
+
+Writes the seeds of the fuzzers of other programs' files into the folders beside it, each
+made by the writer that program uses: PyYAML's safe_dump (Lutris, Bottles), Python's
+json.dumps(indent=2) (Heroic, Faugus, Minigalaxy), the vdf module's KeyValues (Steam), xauth
+(the session's Xauthority file, for the host "fuzzhost" that xauthority_fuzzer asks for). The
+seeds of the search name folders of the home prefix_search_fuzzer lays out ("~/pfx",
+"$HOME/many", ...), each behind the letter that picks its file.
+"""
+import json
+import os
+import subprocess
+import tempfile
+
+import vdf
+import yaml
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Cyrillic and long, as players' folders are: PyYAML escapes it and wraps the line.
+CYRILLIC = "Игры/Квилл Шоу — издание с музыкой и всеми дополнениями, версия для Linux"
+
+
+def lutris_game(prefix):
+    # As Lutris writes a game's file: yaml.safe_dump(config, default_flow_style=False).
+    return yaml.safe_dump({"game": {"exe": "C:\\Games\\Quillbax\\quillbax.exe", "prefix": prefix,
+                                    "args": ["-windowed", "--lang=ru"]},
+                           "system": {"env": {"DXVK_HUD": "0"}}, "script": None,
+                           "wine": {"version": "lutris-GE-Proton8-26-x86_64", "esync": True}},
+                          default_flow_style=False)
+
+
+def bottle(path):
+    # A bottle's bottle.yml; the same dict twice, as Bottles' templates share them, makes
+    # PyYAML write an anchor and an alias.
+    shared = {"DXVK_ASYNC": "1"}
+    return yaml.safe_dump({"Arch": "win64", "Custom_Path": True, "Environment": "Gaming",
+                           "Environment_Variables": shared, "Installed_Dependencies":
+                           ["vcredist2019", "d3dx9"], "Name": "Квилл", "Path": path,
+                           "Parameters": {"dxvk": True, "sync": "fsync", "env": shared},
+                           "State": 0, "Versioning": False, "Windows": "win10"},
+                          default_flow_style=False)
+
+
+def heroic_game(prefix):
+    # Heroic writes JSON.stringify(settings, null, 2): text as it stands, Cyrillic unescaped.
+    return json.dumps({"quillbax": {"autoInstallDxvk": True, "winePrefix": prefix,
+                                    "wineVersion": {"bin": "/usr/bin/wine", "name": "Wine",
+                                                    "type": "wine"}, "maxSharpness": 5,
+                                    "launcherArgs": None},
+                       "version": "v0", "explicit": True}, indent=2, ensure_ascii=False)
+
+
+def heroic_config(directory, prefix):
+    return json.dumps({"defaultSettings": {"defaultWinePrefixDir": directory,
+                                           "winePrefix": prefix, "wineCrossoverBottle": "Heroic",
+                                           "customThemesPath": "", "maxWorkers": 0},
+                       "version": "v0"}, indent=2, ensure_ascii=False)
+
+
+def faugus_games(*prefixes):
+    return json.dumps([{"gameid": f"g{i}", "title": "Квилл Шоу", "path": "/x/quillbax.exe",
+                        "prefix": p, "runner": "GE-Proton", "mangohud": False}
+                       for i, p in enumerate(prefixes)], indent=2)
+
+
+def faugus_config(prefix):
+    return json.dumps({"default-prefix": prefix, "close-onlaunch": False,
+                       "default-runner": "GE-Proton"}, indent=2)
+
+
+def minigalaxy(directory):
+    return json.dumps({"locale": "ru_RU", "install_dir": directory, "keep_installers": False,
+                       "games": [1207658924]}, indent=2)
+
+
+def libraryfolders(*paths, old_form=False):
+    if old_form:  # before 2021: "1" "/path"
+        return vdf.dumps({"LibraryFolders": {"TimeNextStatsReport": "1700000000",
+                                             **{str(i + 1): p for i, p in enumerate(paths)}}},
+                         pretty=True)
+    return vdf.dumps({"libraryfolders": {str(i): {"path": p, "label": "", "contentid": "42",
+                                                  "apps": {"228980": "12345"}}
+                                         for i, p in enumerate(paths)}}, pretty=True)
+
+
+def write(folder, name, text):
+    os.makedirs(os.path.join(HERE, folder), exist_ok=True)
+    with open(os.path.join(HERE, folder, name), "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+write("yaml", "lutris-game.yml", lutris_game(f"/home/u/{CYRILLIC}/pfx"))
+write("yaml", "lutris-quotes.yml", lutris_game(f"/home/u/it's \"quoted\": a: b #1 {'x' * 90}"))
+write("yaml", "bottles-data.yml", yaml.safe_dump(
+    {"custom_bottles_path": "/home/u/Bottles Elsewhere", "notes": {}}, default_flow_style=False))
+write("yaml", "bottles-placeholder.yml",
+      yaml.safe_dump({"Path": "/home/u/Моя бутылка/Квилл"}, default_flow_style=False))
+write("yaml", "bottle.yml", bottle("/home/u/Моя бутылка/Квилл"))
+
+write("json", "heroic-game.json", heroic_game(f"/home/u/Heroic Games/{CYRILLIC}"))
+write("json", "heroic-config.json",
+      heroic_config("/home/u/Heroic Prefixes", "/home/u/Heroic Prefixes/shared"))
+write("json", "faugus-games.json", faugus_games("/gone", "$HOME/Faugus Prefixes/квилл"))
+write("json", "faugus-config.json", faugus_config("~/Faugus"))
+write("json", "minigalaxy-config.json", minigalaxy("/home/u/GOG"))
+
+write("key_values", "libraryfolders.vdf",
+      libraryfolders("/home/u/.local/share/Steam", "/home/u/SSD \"fast\" \\ games/SteamLibrary"))
+write("key_values", "libraryfolders-old.vdf", libraryfolders("/home/u/old", old_form=True))
+write("key_values", "libraryfolders-one.vdf", libraryfolders("/home/u/.local/share/Steam"))
+
+# prefix_search_fuzzer's files, in its order: the letter that picks each, then its text.
+SEARCH = [
+    ("portproton.conf", "~/pp\n/usr/bin/bash\n"),
+    ("faugus-games.json", faugus_games("$HOME/many/a", "${HOME}/pfx", "~/gone", "$LONG/x")),
+    ("faugus-config.json", faugus_config("$HOME/many")),
+    ("lutris-game.yml", lutris_game("~/pfx")),
+    ("bottles-data.yml",
+     yaml.safe_dump({"custom_bottles_path": "~/many", "notes": {}}, default_flow_style=False)),
+    ("bottles-placeholder.yml", bottle("~/many/a")),
+    ("heroic-game.json", heroic_game("~/many/b")),
+    ("heroic-config.json", heroic_config("~/many", "~/pfx")),
+    ("minigalaxy-config.json", minigalaxy("~/many/b")),
+    ("libraryfolders.vdf", libraryfolders("~/.local/share/Steam", "~/lib")),
+]
+for index, (name, text) in enumerate(SEARCH):
+    write("prefix_search", name, chr(ord("a") + index) + text)
+
+# Text on its way to the terminal, as folder names and values may hold it: no writer to ask,
+# the bytes are the point (a title-setting escape, a lone C1 introducer, Windows-1251, a
+# surrogate, an overlong form, past U+10FFFF).
+TEXTS = {
+    "cyrillic-folder": "/home/u/Игры/Квилл Шоу — издание/pfx".encode(),
+    "quotes": b"/home/u/it's \"quoted\" \\ $HOME `x`/pfx",
+    "escapes": b"/home/u/\x1b]0;owned\x07\x1b[2J\x9bc/pfx",
+    "not-utf8": "C:\\Games\\Квилл\\".encode("cp1251") +
+                b" \xed\xa0\x80 \xf4\x90\x80\x80 \xc0\xaf\x7f\xc2\x85\tend\n",
+}
+os.makedirs(os.path.join(HERE, "terminal_text"), exist_ok=True)
+for name, data in TEXTS.items():
+    with open(os.path.join(HERE, "terminal_text", name), "wb") as file:
+        file.write(data)
+
+# Xauthority files as xauth writes them: entries for other hosts and displays, another kind of
+# cookie, and a wild one (family ffff, any host), before or instead of the one for display 0.
+COOKIE = "MIT-MAGIC-COOKIE-1"
+XAUTH = {
+    "local": ["add fuzzhost/unix:0 . 00112233445566778899aabbccddeeff"],
+    "others-first": ["add otherhost/unix:0 . 0f0e0d0c0b0a09080706050403020100",
+                     "add fuzzhost/unix:1 . ffeeddccbbaa99887766554433221100",
+                     "add fuzzhost/unix:0 XDM-AUTHORIZATION-1 000102030405060708090a0b0c0d0e0f",
+                     "add fuzzhost/unix:0 . 00112233445566778899aabbccddeeff"],
+    "wild": ["nmerge -"],
+}
+WILD = ("ffff 0000  0001 30 0012 " + COOKIE.encode().hex() +
+        " 0010 00112233445566778899aabbccddeeff\n")
+os.makedirs(os.path.join(HERE, "xauthority"), exist_ok=True)
+with tempfile.TemporaryDirectory() as temp:
+    for name, commands in XAUTH.items():
+        file = os.path.join(temp, name)
+        for command in commands:
+            subprocess.run(["xauth", "-q", "-f", file, *command.split()], check=True,
+                           input=WILD.encode(), capture_output=True)
+        with open(file, "rb") as made, open(os.path.join(HERE, "xauthority", name), "wb") as seed:
+            seed.write(made.read())
