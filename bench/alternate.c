@@ -1,8 +1,9 @@
 /* Times two programs run by run in turn, so that both meet the same moments of a noisy
  * machine: a drift that lands on one command's whole batch (as when a timer runs all the runs of
  * one, then all of the other) falls on both alike here.
- * Usage: alternate RUNS PROGRAM_A PROGRAM_B   (each run without arguments, its output to
- * /dev/null, after 20 warm-up runs each)
+ * Usage: alternate RUNS PROGRAM_A PROGRAM_B
+ *        alternate RUNS PROGRAM_A [ARG...] -- PROGRAM_B [ARG...]
+ * (each run with its output to /dev/null, after 20 warm-up runs each)
  * Prints: the median milliseconds of A, of B, and the median over the pairs of B's time over
  * A's. Exits 1 when a run fails to start or ends other than with status 0. */
 #define _GNU_SOURCE
@@ -10,6 +11,7 @@
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <time.h>
 
@@ -31,20 +33,37 @@ static double Median(double* values, int n) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-/* One run of `program`: its wall time in milliseconds, or -1 when it failed. */
-static double Run(const char* program, const posix_spawn_file_actions_t* quiet) {
-  char* argv[] = {(char*)program, NULL};
+/* One run of `argv` (ended by NULL): its wall time in milliseconds, or -1 when it failed. */
+static double Run(char** argv, const posix_spawn_file_actions_t* quiet) {
   pid_t pid;
   int status;
   const double start = Now();
-  if (posix_spawn(&pid, program, quiet, NULL, argv, environ) != 0) return -1;
+  if (posix_spawn(&pid, argv[0], quiet, NULL, argv, environ) != 0) return -1;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   return Now() - start;
 }
 
 int main(int argc, char** argv) {
-  if (argc != 4 || atoi(argv[1]) < 1) {
-    fputs("usage: alternate RUNS PROGRAM_A PROGRAM_B\n", stderr);
+  /* The two commands: argv[2..] split at "--", or one program each without arguments. */
+  char** command[2] = {argv + 2, NULL};
+  int split = 0;
+  for (int i = 2; i < argc; ++i) {
+    if (strcmp(argv[i], "--") == 0) split = i;
+  }
+  char* pair[2][2] = {{NULL, NULL}, {NULL, NULL}};
+  if (split > 2 && split + 1 < argc) {
+    argv[split] = NULL;
+    command[1] = argv + split + 1;
+  } else if (argc == 4) {
+    pair[0][0] = argv[2];
+    pair[1][0] = argv[3];
+    command[0] = pair[0];
+    command[1] = pair[1];
+  }
+  if (argc < 4 || atoi(argv[1]) < 1 || command[1] == NULL) {
+    fputs("usage: alternate RUNS PROGRAM_A PROGRAM_B\n"
+          "       alternate RUNS PROGRAM_A [ARG...] -- PROGRAM_B [ARG...]\n",
+          stderr);
     return 2;
   }
   const int runs = atoi(argv[1]);
@@ -57,18 +76,18 @@ int main(int argc, char** argv) {
   double* ratio = malloc(sizeof(double) * (size_t)runs);
   if (!a || !b || !ratio) return 1;
   for (int i = 0; i < 20; ++i) {
-    if (Run(argv[2], &quiet) < 0 || Run(argv[3], &quiet) < 0) {
-      fprintf(stderr, "alternate: a run of %s or %s failed\n", argv[2], argv[3]);
+    if (Run(command[0], &quiet) < 0 || Run(command[1], &quiet) < 0) {
+      fprintf(stderr, "alternate: a run of %s or %s failed\n", command[0][0], command[1][0]);
       return 1;
     }
   }
   for (int i = 0; i < runs; ++i) {
     /* Which goes first changes each time, so that neither always follows the other. */
     const int b_first = i % 2;
-    const double first = Run(argv[b_first ? 3 : 2], &quiet);
-    const double second = Run(argv[b_first ? 2 : 3], &quiet);
+    const double first = Run(command[b_first], &quiet);
+    const double second = Run(command[!b_first], &quiet);
     if (first < 0 || second < 0) {
-      fprintf(stderr, "alternate: a run of %s or %s failed\n", argv[2], argv[3]);
+      fprintf(stderr, "alternate: a run of %s or %s failed\n", command[0][0], command[1][0]);
       return 1;
     }
     a[i] = b_first ? second : first;

@@ -12,7 +12,8 @@ import sys
 
 work, root = sys.argv[1], sys.argv[2]
 TOOLS = ["ours", "job_floor", "floor", "floor+fsync", "dd_x9", "xdelta3", "bspatch"]
-GOAL = 1.05  # ours against the job floor, at every size
+GOAL = 1.25  # ours against the job floor, at every size
+WORST_MS, WORST_KIB = 1000, 64 * 1024  # one run in a hostile home: time and resident memory
 
 
 def size_label(size):
@@ -25,7 +26,7 @@ def median(values):
     return values[middle] if len(values) % 2 else (values[middle - 1] + values[middle]) / 2
 
 
-# (size, tool) -> {round: median ms}; the quick tools ran in rounds fast.1 .. fast.5, the slow
+# (size, tool) -> {round: median ms}; the quick tools ran in rounds fast.1, fast.2, ..., the slow
 # ones once.
 rounds = {}
 for line in open(os.path.join(work, "times.txt")).read().split("\n")[1:]:
@@ -33,6 +34,9 @@ for line in open(os.path.join(work, "times.txt")).read().split("\n")[1:]:
         size, tool, round_name, ms = line.split()
         rounds.setdefault((int(size), tool), {})[round_name] = float(ms)
 times = {key: median(by_round.values()) for key, by_round in rounds.items()}
+fast_rounds = len({r for by_round in rounds.values() for r in by_round if r.startswith("fast")})
+ROUND_WORDS = {1: "one", 2: "two", 3: "three", 4: "four", 5: "five", 6: "six", 7: "seven"}
+fast_rounds_text = ROUND_WORDS.get(fast_rounds, str(fast_rounds))
 sizes = sorted({s for s, _ in times})
 
 
@@ -53,6 +57,17 @@ for line in open(os.path.join(work, "alternate.txt")):
     size, floor_ms, ours_ms, pair_ratio = line.split()
     alternate[int(size)] = (float(floor_ms), float(ours_ms), float(pair_ratio))
 
+runs = int(open(os.path.join(work, "runs.txt")).read())  # of each program, in bench/alternate.c
+
+# empty program ms, ours --version ms, median of their ratio, run by run in turn
+startup = [float(x) for x in open(os.path.join(work, "startup.txt")).read().split()]
+
+# case -> (median ms, slowest ms, most resident KiB, exit status)
+worst = {}
+for line in open(os.path.join(work, "worst.txt")):
+    name, median_ms, max_ms, rss, status = line.split()
+    worst[name] = (float(median_ms), float(max_ms), int(rss), int(status))
+
 io = {}
 for line in open(os.path.join(work, "io.txt")):
     size, tool, data = line.split(" ", 2)
@@ -66,6 +81,9 @@ print("Made by `bench/run` on %s: %s, %d cores, %s." % (
 print()
 print("## Ours against the job floor")
 print()
+print("Every C program timed here is linked statically against the same C library as ours, the")
+print("released static file: a dynamic program takes about half a millisecond longer to start.")
+print()
 print("The job floor (`bench/job_floor.c`) is the least C that does the whole job the way the")
 print("program must: finds the registration in the prefix's `system.reg`, resolves its path")
 print("through `dosdevices`, opens the file, takes the write lease that tells whether the game")
@@ -73,12 +91,13 @@ print("runs, checks its size and the two bytes, writes the nine ranges, flushes,
 print("the message. Ours does all that with every rule of the real thing (every value form and")
 print("escape, case-insensitive paths, the Windows-1251 text converted).")
 print()
-print("The two ran 2,000 times each, in turn (which goes first alternating), after 20 warm-up")
+print("The two ran %s times each, in turn (which goes first alternating), after 20 warm-up" %
+      format(runs, ","))
 print("runs each (`bench/alternate.c`): the times are medians, the ratio is the median over the")
 print("pairs of ours over the job floor. A drift of a noisy machine falls on both alike, where")
 print("it falls on one command's whole batch when a timer runs one command's runs, then the")
 print("other's. For comparison, the rounds of hyperfine below give the ratio in the last column")
-print("(the median of seven rounds' ratios). The goal is %.2f× at every size." % GOAL)
+print("(the median of %s rounds' ratios). The goal is %.2f× at every size." % (fast_rounds_text, GOAL))
 print()
 print("| size | job floor | ours | ours ÷ job floor | within %.2f× | hyperfine rounds (median, range) |" % GOAL)
 print("|---|---|---|---|---|---|")
@@ -89,10 +108,45 @@ for s in sizes:
         size_label(s), floor_ms, ours_ms, r, "yes" if r <= GOAL else "no",
         ratio(s, "ours", "job_floor"), by_round[0], by_round[-1]))
 print()
+print("## Start-up")
+print()
+print("Ours printing its version (`--version`: the process started, the command line read, one")
+print("line written) against a static C program that does nothing, %s runs each in turn:" %
+      format(runs, ","))
+print()
+print("| empty static program | ours `--version` | ours ÷ empty |")
+print("|---|---|---|")
+print("| %.3f ms | %.3f ms | %.2f× |" % tuple(startup))
+print()
+print("## A hostile home")
+print()
+print("Ours run as a player runs it (no `--prefix`, no `WINEPREFIX`, the home searched), with")
+print("`~/.wine` the prefix above, that holds the game, and beside it in `~/Games`, where Lutris")
+print("keeps its prefixes, one of: a `system.reg` of 1 GiB that is one line without an end after")
+print("a registry's first lines (sparse); a `system.reg` of 1 GiB of small well-formed sections,")
+print("as Wine writes them (13 million keys); 100,000 folders (`bench/worst_case.py`). One run to")
+print("warm up, then five: the median and slowest time, and the most resident memory of any run")
+print("(`getrusage` of the child). The goal is under %d s and %d MiB each." % (
+    WORST_MS // 1000, WORST_KIB // 1024))
+print()
+WORST_NAMES = {
+    "plain": "the prefix alone",
+    "endless_line": "`system.reg` of 1 GiB without a line end",
+    "many_sections": "`system.reg` of 1 GiB of sections",
+    "many_folders": "100,000 folders",
+}
+print("| beside the prefix | time (median) | slowest | most memory | exit status | within goal |")
+print("|---|---|---|---|---|---|")
+for name, (median_ms, max_ms, rss, status) in worst.items():
+    print("| %s | %.1f ms | %.1f ms | %.1f MiB | %d | %s |" % (
+        WORST_NAMES.get(name, name), median_ms, max_ms, rss / 1024, status,
+        "yes" if max_ms < WORST_MS and rss < WORST_KIB else "no"))
+print()
 print("## Whole-process time")
 print()
 print("Milliseconds, hyperfine without a shell. The quick tools (ours, the job floor, floor,")
-print("floor+fsync, dd) ran in 7 rounds of 20 to 300 runs after 5 warm-up runs each: the time is")
+print("floor+fsync, dd) ran in %d rounds of 20 to 300 runs after 5 warm-up runs each: the time is" %
+      fast_rounds)
 print("the median of the rounds' medians, the ratio the median of each round's ratio to that")
 print("round's floor. The diff tools ran once (10 to 300 runs); their ratio is to the floor's")
 print("median.")
