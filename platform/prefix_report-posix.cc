@@ -31,10 +31,6 @@ struct PrefixState {
   launchers::PrefixVerdict verdict;
 };
 
-launchers::PrefixVerdict LeftBehind(launchers::GameCopy copy, std::string why) {
-  return {copy, std::move(why)};
-}
-
 // Each line of it starting with `indent`; the hive is read once.
 PrefixState StateOf(const std::string& prefix, const std::string& indent) {
   using launchers::GameCopy;
@@ -48,8 +44,7 @@ PrefixState StateOf(const std::string& prefix, const std::string& indent) {
     if (*failure == Outcome::kNotRegistered) {
       return {line(texts::kListNotRegistered, {Shown(registry.problem())}), {}};
     }
-    return {line(texts::kListNoPath, {}),
-            LeftBehind(GameCopy::kFileMissing, FailureReason(registry, file))};
+    return {line(texts::kListNoPath, {}), {GameCopy::kFileMissing, FailureReason(registry, file)}};
   }
   const std::optional<std::string> windows_path = Utf16ToUtf8(path.view());
   std::string text = line(texts::kListRegistered,
@@ -61,7 +56,7 @@ PrefixState StateOf(const std::string& prefix, const std::string& indent) {
     // Files whose names differ only in case are there; Wine runs one of them.
     if (why == wine::PathRefusal::kAmbiguousCase) return {text, {GameCopy::kCopy, {}}};
     file.Open(path);
-    return {text, LeftBehind(GameCopy::kFileMissing, FailureReason(registry, file))};
+    return {text, {GameCopy::kFileMissing, FailureReason(registry, file)}};
   }
   text += line(texts::kListRuns, {Shown(*host)});
   switch (InspectTarget(file, path)) {
@@ -70,12 +65,12 @@ PrefixState StateOf(const std::string& prefix, const std::string& indent) {
       struct stat info;
       const bool gone = file.lease() != PosixTargetFile::Lease::kInUse &&
                         ::stat(host->c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
-      if (gone) return {text, LeftBehind(GameCopy::kFileMissing, FailureReason(registry, file))};
+      if (gone) return {text, {GameCopy::kFileMissing, FailureReason(registry, file)}};
       return {text, {GameCopy::kCopy, {}}};
     }
     case TargetState::kUnsupported:
       return {text + line(texts::kListUnsupported, {}),
-              LeftBehind(GameCopy::kUnsupported, FailureReason(registry, file))};
+              {GameCopy::kUnsupported, FailureReason(registry, file)}};
     case TargetState::kNotPatched:
       return {text + line(texts::kListNotPatched, {}), {GameCopy::kCopy, {}}};
     case TargetState::kPatched:
