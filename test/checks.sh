@@ -14,6 +14,12 @@ check() {
   fi
 }
 fails() { ! "$@"; }
+# same EXPECTED ACTUAL: whether the two are equal; when not, prints both.
+same() {
+  [ "$1" = "$2" ] && return 0
+  printf -- '--- expected:\n%s\n--- actual:\n%s\n' "$1" "$2"
+  return 1
+}
 checks_done() {
   rm -f "$check_log"
   echo "$passed passed, $failed failed"

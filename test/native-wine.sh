@@ -22,8 +22,7 @@ mkdir -p "$TMPDIR"
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
-# A step of the set-up that fails ends the script: say which, rather than end in silence.
-trap 'echo "FAILED: native-wine.sh line $LINENO: $BASH_COMMAND (status $?)"' ERR
+. "$here/checks.sh"
 "$wine" wineboot --init </dev/null >"$work/wineboot.log" 2>&1
 # The running-game case starts a 32-bit Windows program: fail now if none can start.
 "$here/../tools/wine-session" check "$work"
@@ -80,7 +79,6 @@ $game_line
 
 [ OK ]"
 
-passed=0 failed=0
 # expect NAME STATUS STDOUT STDERR FILE_STATE [ENV...]: runs the program and compares what it
 # printed, its exit status and the game file ("patched", "unchanged" or "absent"). STDERR is
 # the error message, which must be followed by a line that says why, holding `$why`. With
@@ -89,8 +87,14 @@ passed=0 failed=0
 file_limit=
 why=
 expect() {
-  local name=$1 want_status=$2 want_out=$3 want_err=$4 want_file=$5
-  shift 5
+  local name=$1
+  shift
+  check "$name" ends_as "$@"
+  why=
+}
+ends_as() {
+  local want_status=$1 want_out=$2 want_err=$3 want_file=$4
+  shift 4
   local before=""
   [ -f "$game" ] && before=$(sha256sum <"$game")
   local out err status=0
@@ -122,16 +126,13 @@ expect() {
     [ "$message" = "$want_err" ] && [[ "$reason" == "quillbax_ptch: "*"$why"* ]] &&
       [[ "$reason" != *$'\n'* ]] && err_ok=true
   fi
-  why=
   if [ "$out" = "$want_out" ] && $err_ok && [ "$status" = "$want_status" ] &&
      [ "$file_state" = "$want_file" ]; then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name (exit $status, want $want_status; file $file_state, want $want_file)"
-    echo "--- stdout:"; echo "$out"; echo "--- stderr:"; echo "$err"
-    failed=$((failed + 1))
+    return 0
   fi
+  echo "exit $status, want $want_status; file $file_state, want $want_file"
+  echo "--- stdout:"; echo "$out"; echo "--- stderr:"; echo "$err"
+  return 1
 }
 
 size=1484800
@@ -227,36 +228,33 @@ i686-w64-mingw32-gcc -O2 -municode -o "$work/wine_judge.exe" "$here/wine_judge.c
 "$wine" "$work/wine_judge.exe" link 'Software\Microsoft\Windows\CurrentVersion\App Paths' \
   'Software\Quillbax Links\App Paths' </dev/null >/dev/null 2>&1
 register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
-if grep -qF '[Software\\Quillbax Links\\App Paths\\quillbax.exe]' "$WINEPREFIX/system.reg" &&
-   ! grep -qF '[Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.exe]' \
-     "$WINEPREFIX/system.reg" &&
-   "$wine" reg query "$key" /ve /reg:32 </dev/null >/dev/null 2>&1; then
-  echo "ok: the registration sits behind a link, and Wine sees it in its 32-bit view too"
-  passed=$((passed + 1))
-else
-  echo "FAILED: the registration behind a link was not set up"
-  failed=$((failed + 1))
-fi
+behind_link() {
+  grep -qF '[Software\\Quillbax Links\\App Paths\\quillbax.exe]' "$WINEPREFIX/system.reg" &&
+    ! grep -qF '[Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.exe]' \
+      "$WINEPREFIX/system.reg" &&
+    "$wine" reg query "$key" /ve /reg:32 </dev/null
+}
+check "the registration sits behind a link, and Wine sees it in its 32-bit view too" behind_link
 make_game $size
 expect "registration behind a registry link" 0 "$success" "" patched
 
 # Arguments: only --help and --version are taken, and neither touches anything.
 make_game $size
 argument_check() {  # argument_check NAME STATUS STDOUT_PATTERN STDERR_PATTERN ARGS...
-  local name=$1 want_status=$2 out_pattern=$3 err_pattern=$4
-  shift 4
+  check "$1" answers_arguments "${@:2}"
+}
+answers_arguments() {
+  local want_status=$1 out_pattern=$2 err_pattern=$3
+  shift 3
   local before status=0 out err
   before=$(sha256sum <"$game")
   out=$("$program" "$@" </dev/null 2>"$work/stderr") || status=$?
   err=$(cat "$work/stderr")
-  if [ "$status" = "$want_status" ] && [[ "$out" =~ $out_pattern ]] && [[ "$err" =~ $err_pattern ]] &&
-     [ "$(sha256sum <"$game")" = "$before" ]; then
-    echo "ok: $name"; passed=$((passed + 1))
-  else
-    echo "FAILED: $name (exit $status, want $want_status)"
-    echo "--- stdout:"; echo "$out"; echo "--- stderr:"; echo "$err"
-    failed=$((failed + 1))
-  fi
+  [ "$status" = "$want_status" ] && [[ "$out" =~ $out_pattern ]] && [[ "$err" =~ $err_pattern ]] &&
+    [ "$(sha256sum <"$game")" = "$before" ] && return 0
+  echo "exit $status, want $want_status"
+  echo "--- stdout:"; echo "$out"; echo "--- stderr:"; echo "$err"
+  return 1
 }
 argument_check "--help: what it does, where it looks, exit statuses" 0 \
   "Usage: quillbax_ptch.*WINEPREFIX.*~/\.wine.*Lutris.*Bottles.*Steam.*PortProton.*Heroic.*PlayOnLinux.*CrossOver.*Exit status:.*0.*1.*2.*3" "^$" --help
@@ -265,29 +263,41 @@ argument_check "unknown argument: usage error, nothing touched" 64 "^$" "--help"
 argument_check "a path as argument: usage error" 64 "^$" "--help" 'C:\game\quillbax.exe'
 argument_check "--help with more: usage error" 64 "^$" "--help" --help --version
 
-# Terminal manners: it waits for Enter only where the person can see the message; an output
-# nobody reads does not change what the exit status says about the game file.
-seen() {  # seen NAME MODE TEXT [ANY_END]: terminal_run.py's report is TEXT, or starts with it
-  local name=$1 mode=$2 text=$3 any_end=${4:+*} got
-  got=$("$here/terminal_run.py" "$mode" "$program" 2>&1)
-  if [[ "$got" == "$text"$any_end ]]; then
-    echo "ok: $name"; passed=$((passed + 1))
-  else
-    echo "FAILED: $name"; echo "--- got:"; echo "$got"; failed=$((failed + 1))
-  fi
+# Terminal manners: it waits for Enter only where the person can see the message, and only
+# when no script said --non-interactive; an output nobody reads does not change what the exit
+# status says about the game file.
+seen() {  # seen NAME REPORT MODE [ARGUMENT...]: terminal_run.py's whole report is REPORT
+  local name=$1 want=$2 mode=$3
+  shift 3
+  check "$name" same "$want" "$("$here/terminal_run.py" "$mode" "$program" "$@" 2>&1)"
 }
+report() {  # report WAIT STATUS TERMINAL [FILE]: such a report
+  local text="$1"$'\n'"status $2"$'\n'"== terminal"
+  [ -z "$3" ] || text+=$'\n'"$3"
+  [ $# -lt 4 ] || text+=$'\n'"== file"$'\n'"$4"
+  printf '%s' "$text"
+}
+unsupported_why="quillbax_ptch: $host: 1206709 bytes; not the program file of the game release this patch is for"
 make_game $size
-seen "at a terminal: shows the message, waits for Enter" terminal $'waited\nstatus 0'
-make_game $size
-seen "output to a file: no wait, the message in the file" stdout-to-file "status 0"$'\n'"$success"
+seen "at a terminal: shows the message, waits for Enter, status 0" \
+  "$(report "waited for Enter" 0 "$success")" terminal
 make_game 1206709
-seen "errors to a file: no wait" stderr-to-file \
-  "status 2"$'\n'"$unsupported"$'\n'"quillbax_ptch: $host: 1206709 bytes; " any-end
+seen "at a terminal: an error and its reason, waits for Enter, status 2" \
+  "$(report "waited for Enter" 2 "$unsupported"$'\n'"$unsupported_why")" terminal
 make_game $size
-seen "closed output: still patched, status 0, said on stderr" closed-stdout \
-  "status 0"$'\n'"quillbax_ptch: the message could not be shown on standard output: Broken pipe"
-[ "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ] ||
-  { echo "FAILED: closed output: the game was not patched"; failed=$((failed + 1)); }
+seen "at a terminal with --non-interactive: shows the message, no wait" \
+  "$(report "did not wait for Enter" 0 "$success")" terminal --non-interactive
+make_game $size
+seen "output to a file: no wait, the message in the file" \
+  "$(report "did not wait for Enter" 0 "" "$success")" stdout-to-file
+make_game 1206709
+seen "errors to a file: no wait" \
+  "$(report "did not wait for Enter" 2 "" "$unsupported"$'\n'"$unsupported_why")" stderr-to-file
+make_game $size
+seen "closed output: status 0, said on stderr" \
+  "$(report "did not wait for Enter" 0 "" \
+    "quillbax_ptch: the message could not be shown on standard output: Broken pipe")" closed-stdout
+check "closed output: still patched" \
+  test "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done
