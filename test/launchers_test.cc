@@ -203,24 +203,28 @@ TEST(PrefixSearch, ExpandsVariablesInTheFoldersFaugusNames) {
   const struct {
     std::string named;
     std::string found;  // the prefix found, below the home; empty for none
+    std::string wrong;  // a prefix below the home that a wrong expansion would name
   } cases[] = {
-      {"$GAMES/a", "/Игры/a"},
-      {"${GAMES}/b", "/Игры/b"},
-      {"~/$SUB", "/e"},
-      {"$UNSET/c", ""},                  // left as written: not an absolute path
-      {"${GAMES/c", ""},                 // unclosed
-      {home.path() + "/d$", "/d$"},      // a lone "$" at the end
-      {home.path() + "/f${}", "/f${}"},  // no name
+      {"$GAMES/a", "/Игры/a", ""},
+      {"${GAMES}/b", "/Игры/b", ""},
+      {"~/$SUB", "/e", ""},
+      // Left as written: a folder named "$UNSET", not the one an empty value would make.
+      {"~/$UNSET/c", "/$UNSET/c", "/c"},
+      {"${GAMES/c", "", "/Игры/c"},            // unclosed: left as written, not an absolute path
+      {home.path() + "/d$", "/d$", "/d"},      // a lone "$" at the end
+      {home.path() + "/f${}", "/f${}", "/f"},  // no name
       // Grows past a path's length: a file of these would otherwise make gigabytes.
-      {"~/$LONG$LONG$LONG$LONG", ""},
-      {"/" + std::string(PATH_MAX, 'n'), ""},  // too long as it stands
+      {"~/$LONG$LONG$LONG$LONG", "", ""},
+      {"/" + std::string(PATH_MAX, 'n'), "", ""},  // too long as it stands
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
     fs::remove_all(home.path());
     fs::create_directories(home.path());
-    if (!c.found.empty()) {
-      WriteFile(home.path() + c.found + "/system.reg", "WINE REGISTRY Version 2\n");
+    for (const std::string& prefix : {c.found, c.wrong}) {
+      if (!prefix.empty()) {
+        WriteFile(home.path() + prefix + "/system.reg", "WINE REGISTRY Version 2\n");
+      }
     }
     WriteFile(home.path() + "/.local/share/faugus-launcher/games.json",
               nlohmann::json::array({{{"prefix", c.named}}}).dump(2));
