@@ -4,11 +4,13 @@
 The Linux program looking for the game's prefix in homes laid out as each launcher lays them
 out, with each launcher's settings written by the writer that launcher uses: PyYAML's safe_dump
 (Lutris, Bottles), Python's json (Heroic, Faugus, Minigalaxy), the vdf module's KeyValues
-(Steam). Their files hold what real ones hold: escaped Cyrillic, long values wrapped onto the
-next line, quotes. Beside them, hostile files (huge lines, a FIFO, a link to /dev/zero, binary,
-nesting thousands deep) that must not stop the search. No Wine is needed: the prefixes are laid
-out as Wine lays one out, each with a stand-in game.
+(Steam), each called as that launcher calls it. Their files hold what real ones hold: Cyrillic
+escaped or as it stands, long values wrapped onto the next line, quotes. Beside them, hostile
+files (huge lines, a FIFO, a link to /dev/zero, binary, nesting thousands deep) that must not
+stop the search. No Wine is needed: the prefixes are laid out as Wine lays one out, each with a
+stand-in game.
 """
+import hashlib
 import json
 import os
 import shutil
@@ -59,6 +61,18 @@ def make_prefix(folder, registered=True):
             hive.write("[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App Paths\\\\"
                        "quillbax.exe] 1797319837\n@=\"C:\\\\Games\\\\Quillbax\\\\quillbax.exe\"\n")
     return folder
+
+
+def files_below(home):
+    """Each file below `home`, links not followed: the hash of its bytes and its modification
+    time."""
+    state = {}
+    for root, _, files in os.walk(home):
+        for name in files:
+            path = os.path.join(root, name)
+            with open(path, "rb") as file:
+                state[path] = (hashlib.sha256(file.read()).hexdigest(), os.stat(path).st_mtime_ns)
+    return state
 
 
 def patched_prefixes(home):
@@ -120,6 +134,41 @@ def heroic_game(prefix):
                        "version": "v0", "explicit": True}, indent=2, ensure_ascii=False)
 
 
+def heroic_settings(defaults):
+    # Heroic's own settings: JSON.stringify({defaultSettings, version}, null, 2).
+    return json.dumps({"defaultSettings": {"checkUpdatesInterval": 10, **defaults},
+                       "version": "v0"}, indent=2, ensure_ascii=False)
+
+
+def faugus_json(data):
+    # As Faugus saves games.json and config.json: json.dump(data, indent=4, ensure_ascii=False).
+    return json.dumps(data, indent=4, ensure_ascii=False)
+
+
+def faugus_games(prefix):
+    return faugus_json([{"gameid": "other", "title": "Other", "path": "/gone/other.exe",
+                         "prefix": "/gone", "runner": "GE-Proton"},
+                        {"gameid": "quillbax", "title": "Квилл Шоу",
+                         "path": f"{prefix}/drive_c/Games/Quillbax/quillbax.exe", "prefix": prefix,
+                         "runner": "GE-Proton", "mangohud": False}])
+
+
+def faugus_settings(default_prefix):
+    return faugus_json({"auto-close-on-launch": "False", "default-prefix": default_prefix,
+                        "default-runner": "Proton-CachyOS Latest", "language": "ru_RU"})
+
+
+def minigalaxy_settings(install_dir):
+    # Minigalaxy writes config.json as json.dumps(config, ensure_ascii=False): one line.
+    return json.dumps({"locale": "ru_RU", "install_dir": install_dir, "keep_installers": False},
+                      ensure_ascii=False)
+
+
+def bottles_settings(custom_bottles_path):
+    return yaml.safe_dump({"custom_bottles_path": custom_bottles_path, "notes": {}},
+                          default_flow_style=False)
+
+
 def libraryfolders(*paths, old_form=False):
     if old_form:  # before 2021: "1" "/path"
         return vdf.dumps({"LibraryFolders": {"TimeNextStatsReport": "1700000000",
@@ -130,8 +179,8 @@ def libraryfolders(*paths, old_form=False):
                                          for i, p in enumerate(paths)}}, pretty=True)
 
 
-# Each case: a name, and a function that lays out a home and returns the prefix that must be
-# the one found (beside other prefixes without the game, which it must pass over).
+# Each case lays out a home and returns the prefix that must be the one found (beside other
+# prefixes without the game, which it must pass over).
 def case_dot_wine(home):
     return make_prefix(f"{home}/.wine")
 
@@ -154,6 +203,19 @@ def named_by(folder, settings_file, writer, named=None):
     return lay_out
 
 
+def in_folder_named_by(folder, below, settings_file, writer, named=None):
+    """A case for a settings file (`settings_file` below the home, made by `writer`) that names a
+    folder of prefixes at `folder` below the home (as `named` says, or by its whole path): the
+    prefix is at `below` within it, NAME standing for its own folder, beside another without the
+    game."""
+    def lay_out(home):
+        make_prefix(f"{home}/{folder}/{below.replace('NAME', 'other')}", registered=False)
+        prefix = make_prefix(f"{home}/{folder}/{below.replace('NAME', 'Квилл Шоу')}")
+        write(f"{home}/{settings_file}", writer(named or f"{home}/{folder}"))
+        return prefix
+    return lay_out
+
+
 case_heroic_game = named_by(f"Heroic Games/{CYRILLIC}", ".config/heroic/GamesConfig/quillbax.json",
                             heroic_game)
 
@@ -168,16 +230,27 @@ def case_lutris_file_cyrillic(home):
 def case_bottles_custom_path(home):
     make_prefix(f"{home}/Bottles Elsewhere/other", registered=False)
     prefix = make_prefix(f"{home}/Bottles Elsewhere/{CYRILLIC.split('/')[1]}")
-    write(f"{home}/.local/share/bottles/data.yml",
-          yaml.safe_dump({"custom_bottles_path": f"{home}/Bottles Elsewhere", "notes": {}},
-                         default_flow_style=False))
+    write(f"{home}/.local/share/bottles/data.yml", bottles_settings(f"{home}/Bottles Elsewhere"))
     return prefix
 
 
-def case_bottles_placeholder(home):
-    prefix = make_prefix(f"{home}/Моя бутылка/Квилл")
-    write(f"{home}/.var/app/com.usebottles.bottles/data/bottles/bottles/Kvill/placeholder.yml",
-          yaml.safe_dump({"Path": prefix}, default_flow_style=False))
+def bottle_placeholder(bottles):
+    """A case for a bottle made in a folder of its own: its placeholder.yml in `bottles`, below the
+    home, names it."""
+    def lay_out(home):
+        prefix = make_prefix(f"{home}/Моя бутылка/Квилл")
+        write(f"{home}/{bottles}/Kvill/placeholder.yml",
+              yaml.safe_dump({"Path": prefix}, default_flow_style=False))
+        return prefix
+    return lay_out
+
+
+def case_bottles_flatpak_custom_path(home):
+    # The bottle was made in a folder of its own while the bottles were in a folder of the
+    # player's choosing: its placeholder is there.
+    prefix = bottle_placeholder("Bottles Elsewhere")(home)
+    write(f"{home}/.var/app/com.usebottles.bottles/data/bottles/data.yml",
+          bottles_settings(f"{home}/Bottles Elsewhere"))
     return prefix
 
 
@@ -208,11 +281,12 @@ def case_steam_old_form(home):
 
 
 def case_heroic_default(home):
+    # The prefix games share is there too, without the game.
+    shared = make_prefix(f"{home}/Heroic Prefixes/shared", registered=False)
     prefix = make_prefix(f"{home}/Heroic Prefixes/The Quillbax Show")
     write(f"{home}/.config/heroic/config.json",
-          json.dumps({"defaultSettings": {"defaultWinePrefixDir": f"{home}/Heroic Prefixes",
-                                          "winePrefix": f"{home}/Heroic Prefixes/shared"},
-                      "version": "v0"}, indent=2, ensure_ascii=False))
+          heroic_settings({"defaultWinePrefixDir": f"{home}/Heroic Prefixes",
+                           "winePrefix": shared}))
     return prefix
 
 
@@ -222,86 +296,159 @@ def case_portproton_config(home):
     return prefix
 
 
-def case_faugus_games(home):
-    prefix = make_prefix(f"{home}/Faugus Prefixes/квилл")
-    write(f"{home}/.local/share/faugus-launcher/games.json",
-          json.dumps([{"gameid": "other", "title": "Other", "prefix": "/gone"},
-                      {"gameid": "quillbax", "title": "Квилл Шоу",
-                       "prefix": "$HOME/Faugus Prefixes/квилл", "runner": "GE-Proton"}],
-                     indent=2))
-    return prefix
 
 
-def case_minigalaxy(home):
-    prefix = make_prefix(f"{home}/GOG/The Quillbax Show/prefix")
-    write(f"{home}/.config/minigalaxy/config.json",
-          json.dumps({"locale": "ru_RU", "install_dir": f"{home}/GOG"}, indent=2))
-    return prefix
-
-
+# Each case: a name, the place it covers as --help lists it, how it lays out its home, and the
+# XDG variables it sets (below the home).
 CASES = [
-    ("~/.wine", case_dot_wine, {}),
-    ("Lutris ~/Games/*", place("Games/NAME"), {}),
-    ("Lutris game file: Cyrillic escaped and wrapped by PyYAML", case_lutris_file_cyrillic, {}),
-    ("Lutris game file: quotes, colons and a long line",
-     named_by(f"it's \"quoted\": a: b #1 {'x' * 90}", ".config/lutris/games/quillbax-1700000000.yml",
-              lutris_game), {}),
+    ("~/.wine", "~/.wine", case_dot_wine, {}),
+    ("Lutris ~/Games/*", "~/Games/*", place("Games/NAME"), {}),
+    ("Lutris game file: Cyrillic escaped and wrapped by PyYAML",
+     "~/.local/share/lutris/games/*.yml", case_lutris_file_cyrillic, {}),
+    ("Lutris game file: quotes, colons and a long line", "~/.config/lutris/games/*.yml",
+     named_by(f"it's \"quoted\": a: b #1 {'x' * 90}",
+              ".config/lutris/games/quillbax-1700000000.yml", lutris_game), {}),
     ("Lutris Flatpak game file naming a GOG game's pfx",
+     "~/.var/app/net.lutris.Lutris/data/lutris/games/*.yml",
      named_by("Games/gog/the-quillbax-show/pfx",
               ".var/app/net.lutris.Lutris/data/lutris/games/the-quillbax-show-1.yml", lutris_game),
      {}),
-    ("Lutris game file with ~",
+    ("Lutris Flatpak game file in its config folder",
+     "~/.var/app/net.lutris.Lutris/config/lutris/games/*.yml",
+     named_by("Flatpak Games/Квилл",
+              ".var/app/net.lutris.Lutris/config/lutris/games/quillbax-1700000000.yml",
+              lutris_game), {}),
+    ("Lutris game file with ~", "~/.config/lutris/games/*.yml",
      named_by("Spiele/quillbax", ".config/lutris/games/q-1.yml", lutris_game, "~/Spiele/quillbax"),
      {}),
-    ("Lutris game file under $XDG_CONFIG_HOME",
+    ("Lutris game file under $XDG_CONFIG_HOME", "~/.config/lutris/games/*.yml",
      named_by("elsewhere/quillbax", "xdg/config/lutris/games/q-1.yml", lutris_game),
      {"XDG_CONFIG_HOME": "xdg/config"}),
-    ("Bottles", place(".local/share/bottles/bottles/NAME"), {}),
-    ("Bottles under $XDG_DATA_HOME", place("data/bottles/bottles/NAME"), {"XDG_DATA_HOME": "data"}),
-    ("Bottles Flatpak", place(".var/app/com.usebottles.bottles/data/bottles/bottles/NAME"), {}),
-    ("Bottles custom_bottles_path", case_bottles_custom_path, {}),
-    ("Bottles bottle in a folder of its own (placeholder.yml)", case_bottles_placeholder, {}),
-    ("Steam", place(".local/share/Steam/steamapps/compatdata/NAME/pfx"), {}),
-    ("Steam Flatpak", place(".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/"
-                            "compatdata/NAME/pfx"), {}),
-    ("Steam Snap", place("snap/steam/common/.local/share/Steam/steamapps/compatdata/NAME/pfx"), {}),
-    ("Steam Snap (data)", place(".snap/data/steam/common/.local/share/Steam/steamapps/compatdata/"
-                                "NAME/pfx"), {}),
-    ("Steam library in libraryfolders.vdf, reached two ways", case_steam_library, {}),
-    ("Steam library only in config/libraryfolders.vdf", case_steam_master_list, {}),
-    ("Steam's old list form and SteamApps spelling", case_steam_old_form, {}),
-    ("PortProton", place("PortProton/data/prefixes/NAME"), {}),
-    ("PortProton Flatpak", place(".var/app/ru.linux_gaming.PortProton/data/prefixes/NAME"), {}),
-    ("PortProton older folder", place("PortWINE/PortProton/data/prefixes/NAME"), {}),
-    ("PortProton folder of the user's choosing", case_portproton_config, {}),
-    ("Heroic", place("Games/Heroic/Prefixes/default/NAME"), {}),
-    ("Heroic game settings, Cyrillic as Heroic writes it", case_heroic_game, {}),
+    ("Bottles", "~/.local/share/bottles/bottles/*", place(".local/share/bottles/bottles/NAME"), {}),
+    ("Bottles under $XDG_DATA_HOME", "~/.local/share/bottles/bottles/*",
+     place("data/bottles/bottles/NAME"), {"XDG_DATA_HOME": "data"}),
+    ("Bottles bottle in a folder of its own (placeholder.yml)",
+     "~/.local/share/bottles/bottles/*/placeholder.yml",
+     bottle_placeholder(".local/share/bottles/bottles"), {}),
+    ("Bottles custom_bottles_path", "~/.local/share/bottles/data.yml", case_bottles_custom_path,
+     {}),
+    ("Bottles Flatpak", "~/.var/app/com.usebottles.bottles/data/bottles/bottles/*",
+     place(".var/app/com.usebottles.bottles/data/bottles/bottles/NAME"), {}),
+    ("Bottles Flatpak bottle in a folder of its own (placeholder.yml)",
+     "~/.var/app/com.usebottles.bottles/data/bottles/bottles/*/placeholder.yml",
+     bottle_placeholder(".var/app/com.usebottles.bottles/data/bottles/bottles"), {}),
+    ("Bottles Flatpak custom_bottles_path, a bottle's placeholder there",
+     "~/.var/app/com.usebottles.bottles/data/bottles/data.yml", case_bottles_flatpak_custom_path,
+     {}),
+    ("Steam", "~/.local/share/Steam/steamapps/compatdata/*/pfx",
+     place(".local/share/Steam/steamapps/compatdata/NAME/pfx"), {}),
+    ("Steam Flatpak",
+     "~/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/*/pfx",
+     place(".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/NAME/pfx"),
+     {}),
+    ("Steam Flatpak (data)",
+     "~/.var/app/com.valvesoftware.Steam/data/Steam/steamapps/compatdata/*/pfx",
+     place(".var/app/com.valvesoftware.Steam/data/Steam/steamapps/compatdata/NAME/pfx"), {}),
+    ("Steam Snap", "~/snap/steam/common/.local/share/Steam/steamapps/compatdata/*/pfx",
+     place("snap/steam/common/.local/share/Steam/steamapps/compatdata/NAME/pfx"), {}),
+    ("Steam Snap (data)", "~/.snap/data/steam/common/.local/share/Steam/steamapps/compatdata/*/pfx",
+     place(".snap/data/steam/common/.local/share/Steam/steamapps/compatdata/NAME/pfx"), {}),
+    ("Steam library in libraryfolders.vdf, reached two ways",
+     "~/.local/share/Steam/steamapps/compatdata/*/pfx", case_steam_library, {}),
+    ("Steam library only in config/libraryfolders.vdf",
+     "~/.local/share/Steam/steamapps/compatdata/*/pfx", case_steam_master_list, {}),
+    ("Steam's old list form and SteamApps spelling", "~/.steam/steam/steamapps/compatdata/*/pfx",
+     case_steam_old_form, {}),
+    ("PortProton", "~/PortProton/data/prefixes/*", place("PortProton/data/prefixes/NAME"), {}),
+    ("PortProton older folder", "~/PortWINE/PortProton/data/prefixes/*",
+     place("PortWINE/PortProton/data/prefixes/NAME"), {}),
+    ("PortProton older folder in ~/.local/share",
+     "~/.local/share/PortWINE/PortProton/data/prefixes/*",
+     place(".local/share/PortWINE/PortProton/data/prefixes/NAME"), {}),
+    ("PortProton Flatpak", "~/.var/app/ru.linux_gaming.PortProton/data/prefixes/*",
+     place(".var/app/ru.linux_gaming.PortProton/data/prefixes/NAME"), {}),
+    ("PortProton folder of the user's choosing", "~/.config/PortProton.conf",
+     case_portproton_config, {}),
+    ("Heroic", "~/Games/Heroic/Prefixes/*", place("Games/Heroic/Prefixes/NAME"), {}),
+    ("Heroic Proton game's pfx", "~/Games/Heroic/Prefixes/*/pfx",
+     place("Games/Heroic/Prefixes/NAME/pfx"), {}),
+    ("Heroic's older default folder", "~/Games/Heroic/Prefixes/default/*",
+     place("Games/Heroic/Prefixes/default/NAME"), {}),
+    ("Heroic's older default folder, a Proton game's pfx", "~/Games/Heroic/Prefixes/default/*/pfx",
+     place("Games/Heroic/Prefixes/default/NAME/pfx"), {}),
+    ("Heroic game settings, Cyrillic as Heroic writes it", "~/.config/heroic/GamesConfig/*.json",
+     case_heroic_game, {}),
+    ("Heroic's default prefix folder", "~/.config/heroic/config.json", case_heroic_default, {}),
+    ("Heroic's default prefix folder by its older name, a Proton game's pfx",
+     "~/.config/heroic/config.json",
+     in_folder_named_by("Heroic Old Prefixes", "NAME/pfx", ".config/heroic/config.json",
+                        lambda folder: heroic_settings({"defaultWinePrefix": folder})), {}),
     # A Proton game without umu: Heroic names the folder, Proton made the prefix in pfx.
-    ("Heroic Proton game: <winePrefix>/pfx, named with ~",
+    ("Heroic Flatpak Proton game: <winePrefix>/pfx, named with ~",
+     "~/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/*.json",
      named_by("Games/Heroic/Quillbax/pfx",
               ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/q.json", heroic_game,
               "~/Games/Heroic/Quillbax"), {}),
-    ("Heroic's default prefix folder", case_heroic_default, {}),
-    ("umu", place("Games/umu/NAME"), {}),
-    ("Faugus", place("Faugus/NAME"), {}),
-    ("Faugus games.json with $HOME", case_faugus_games, {}),
-    ("winetricks", place(".local/share/wineprefixes/NAME"), {}),
-    ("Minigalaxy", place("GOG Games/NAME/prefix"), {}),
-    ("Minigalaxy install_dir", case_minigalaxy, {}),
-    ("PlayOnLinux", place(".PlayOnLinux/wineprefix/NAME"), {}),
-    ("CrossOver", place(".cxoffice/NAME"), {}),
+    ("Heroic Flatpak: the prefix games share holds it, named with ~",
+     "~/.var/app/com.heroicgameslauncher.hgl/config/heroic/config.json",
+     named_by("Wine/Heroic общий", ".var/app/com.heroicgameslauncher.hgl/config/heroic/config.json",
+              lambda folder: heroic_settings({"winePrefix": folder}), "~/Wine/Heroic общий"), {}),
+    ("umu", "~/Games/umu/*", place("Games/umu/NAME"), {}),
+    ("Faugus", "~/Faugus/*", place("Faugus/NAME"), {}),
+    ("Faugus games.json with $HOME", "~/.local/share/faugus-launcher/games.json",
+     named_by("Faugus Prefixes/квилл", ".local/share/faugus-launcher/games.json", faugus_games,
+              "$HOME/Faugus Prefixes/квилл"), {}),
+    ("Faugus games.json where Faugus kept it before", "~/.config/faugus-launcher/games.json",
+     named_by("Игры/Faugus Old/квилл", ".config/faugus-launcher/games.json", faugus_games), {}),
+    ("Faugus default-prefix", "~/.config/faugus-launcher/config.json",
+     in_folder_named_by("Игры/Faugus", "NAME", ".config/faugus-launcher/config.json",
+                        faugus_settings), {}),
+    ("Faugus Flatpak games.json with ~",
+     "~/.var/app/io.github.Faugus.faugus-launcher/data/faugus-launcher/games.json",
+     named_by("Flatpak Faugus/квилл",
+              ".var/app/io.github.Faugus.faugus-launcher/data/faugus-launcher/games.json",
+              faugus_games, "~/Flatpak Faugus/квилл"), {}),
+    ("Faugus Flatpak games.json where Faugus kept it before, with ${HOME}",
+     "~/.var/app/io.github.Faugus.faugus-launcher/config/faugus-launcher/games.json",
+     named_by("Flatpak Faugus Old/квилл",
+              ".var/app/io.github.Faugus.faugus-launcher/config/faugus-launcher/games.json",
+              faugus_games, "${HOME}/Flatpak Faugus Old/квилл"), {}),
+    ("Faugus Flatpak default-prefix with ~",
+     "~/.var/app/io.github.Faugus.faugus-launcher/config/faugus-launcher/config.json",
+     in_folder_named_by("Flatpak Faugus Prefixes", "NAME",
+                        ".var/app/io.github.Faugus.faugus-launcher/config/faugus-launcher/"
+                        "config.json", faugus_settings, "~/Flatpak Faugus Prefixes"), {}),
+    ("Minigalaxy", "~/GOG Games/*/prefix", place("GOG Games/NAME/prefix"), {}),
+    ("Minigalaxy install_dir", "~/.config/minigalaxy/config.json",
+     in_folder_named_by("GOG", "NAME/prefix", ".config/minigalaxy/config.json",
+                        minigalaxy_settings), {}),
+    ("Minigalaxy Flatpak install_dir",
+     "~/.var/app/io.github.sharkwouter.Minigalaxy/config/minigalaxy/config.json",
+     in_folder_named_by("Игры/GOG", "NAME/prefix",
+                        ".var/app/io.github.sharkwouter.Minigalaxy/config/minigalaxy/config.json",
+                        minigalaxy_settings), {}),
+    ("winetricks", "~/.local/share/wineprefixes/*", place(".local/share/wineprefixes/NAME"), {}),
+    ("PlayOnLinux", "~/.PlayOnLinux/wineprefix/*", place(".PlayOnLinux/wineprefix/NAME"), {}),
+    ("CrossOver", "~/.cxoffice/*", place(".cxoffice/NAME"), {}),
 ]
 
-# Every settings file the search reads, relative to the home.
-SETTINGS_FILES = [
-    ".config/lutris/games/hostile.yml", ".local/share/lutris/games/hostile.yml",
-    ".var/app/net.lutris.Lutris/data/lutris/games/hostile.yml",
-    ".local/share/bottles/data.yml", ".local/share/bottles/bottles/hostile/placeholder.yml",
-    ".local/share/Steam/steamapps/libraryfolders.vdf", ".local/share/Steam/config/libraryfolders.vdf",
-    ".config/PortProton.conf", ".config/heroic/GamesConfig/hostile.json",
-    ".config/heroic/config.json", ".local/share/faugus-launcher/games.json",
-    ".config/faugus-launcher/config.json", ".config/minigalaxy/config.json",
+# Every settings file the search reads, relative to the home: each the table covers, and
+# Steam's lists of libraries.
+SETTINGS_FILES = sorted({covers[2:].replace("*", "hostile") for _, covers, _, _ in CASES
+                         if covers.endswith((".yml", ".json", ".conf"))}) + [
+    ".local/share/Steam/steamapps/libraryfolders.vdf",
+    ".local/share/Steam/config/libraryfolders.vdf",
 ]
+
+
+def laid_out_at(home, env, covers):
+    """Whether a case's home holds what it says it covers: the place's path up to its first "*"
+    (for Steam's, the library's own folder), ~/.local/share and ~/.config as `env` says."""
+    path = covers.split("*")[0].split("/steamapps/compatdata/")[0]
+    for root, variable in (("~/.local/share/", "XDG_DATA_HOME"), ("~/.config/", "XDG_CONFIG_HOME")):
+        if path.startswith(root) and variable in env:
+            path = f"{env[variable]}/{path[len(root):]}"
+    return os.path.lexists(path.replace("~", home, 1))
 
 
 def hostile(kind, path):
@@ -329,15 +476,17 @@ def hostile(kind, path):
 def main():
     shutil.rmtree(os.path.join(WORK, "homes"), ignore_errors=True)
 
-    for name, lay_out, env in CASES:
+    for name, covers, lay_out, env in CASES:
         home = new_home("case")
         want = lay_out(home)
         env = {k: os.path.join(home, v) for k, v in env.items()}
         result = run(home, env=env)
         got = patched_prefixes(home)
         check(name, result is not None and result.returncode == 0 and got == [want] and
-              f"the game is in the Wine prefix {want}" in result.stderr.decode(),
-              f"  want {want}\n  patched {got}\n" +
+              f"the game is in the Wine prefix {want}" in result.stderr.decode() and
+              laid_out_at(home, env, covers),
+              f"  want {want}\n  patched {got}\n  laid out at {covers}: "
+              f"{laid_out_at(home, env, covers)}\n" +
               (result.stderr.decode() if result else "  (timed out)"))
 
     # The fault a missed prefix makes: one copy found where there are two, the other patched.
@@ -500,7 +649,7 @@ def main():
     with open(f"{states['short']}/drive_c/Games/Quillbax/quillbax.exe", "r+b") as game:
         game.truncate(1206709)
     os.remove(f"{states['missing']}/drive_c/Games/Quillbax/quillbax.exe")
-    before = {p: os.stat(p).st_mtime_ns for p in patched_prefixes(home)}
+    before = files_below(home)
     held = open(f"{states['in use']}/drive_c/Games/Quillbax/quillbax.exe", "rb")
     result = run(home, "--list")
     held.close()
@@ -521,8 +670,11 @@ def main():
           all(want in blocks.get(name, "") for name, want in expected.items()) and
           f"Wine runs: {states['fresh']}/dosdevices/c:/Games/Quillbax/quillbax.exe" in out,
           out + (result.stderr.decode() if result else ""))
-    check("--list changes nothing", patched_prefixes(home) == [states["patched"]] and
-          before == {p: os.stat(p).st_mtime_ns for p in patched_prefixes(home)})
+    after = files_below(home)
+    check("--list changes nothing: each game file and system.reg the same bytes and time",
+          before == after and len(before) == 6 + 5,  # six hives, five game files
+          "  changed: " + ", ".join(sorted(p for p in before.keys() | after.keys()
+                                           if before.get(p) != after.get(p))))
 
     # A figure, not a test: 200 prefixes spread over the launchers, with their settings files.
     home = new_home("many")
@@ -608,6 +760,14 @@ def main():
     missing = [p for p in places if f"`{p}`" not in readme_text or f'"{p}"' not in manual_text]
     check("--help, the README and the manual page list the same places",
           len(places) > 30 and not missing, f"  missing: {missing}")
+    # And each place listed is one a case above finds the game in: a place listed but not
+    # searched fails its case; one searched but without a case, or a case for a place not
+    # listed, fails here.
+    covered = {covers for _, covers, _, _ in CASES}
+    check("each place --help lists has a case, and each case's place is listed",
+          set(places) == covered,
+          f"  without a case: {sorted(set(places) - covered)}\n"
+          f"  not listed: {sorted(covered - set(places))}")
 
     shutil.rmtree(os.path.join(WORK, "homes"), ignore_errors=True)
     print(f"{passed} passed, {failed} failed")
