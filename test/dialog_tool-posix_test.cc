@@ -7,13 +7,63 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillbax {
 namespace {
 
 using Ending = ToolRun::Ending;
+
+// An Xauthority file's entry as xauth writes it: the family, then the address, display number,
+// name and data, each after its length; numbers are two bytes, most significant first.
+std::string Entry(unsigned family, std::string_view address, std::string_view display,
+                  std::string_view name, std::string_view data) {
+  std::string entry;
+  const auto two_bytes = [&entry](std::size_t n) {
+    entry += static_cast<char>(n >> 8);
+    entry += static_cast<char>(n & 0xff);
+  };
+  two_bytes(family);
+  for (const std::string_view field : {address, display, name, data}) {
+    two_bytes(field.size());
+    entry += field;
+  }
+  return entry;
+}
+
+TEST(XauthorityCookie, TakesTheFirstEntryXlibWouldSendToThisHostsDisplay) {
+  constexpr unsigned kLocal = 256, kWild = 65535, kInternet = 0;
+  const std::string mit = "MIT-MAGIC-COOKIE-1";
+  const std::string ours = Entry(kLocal, "host", "0", mit, "ours");
+  const struct {
+    const char* name;
+    std::string file;
+    std::optional<std::string> data;  // the cookie's, or none
+  } cases[] = {
+      {"ours alone", ours, "ours"},
+      {"after another host's, another display's and another kind",
+       Entry(kLocal, "other", "0", mit, "a") + Entry(kLocal, "host", "1", mit, "b") +
+           Entry(kLocal, "host", "0", "XDM-AUTHORIZATION-1", "c") + ours,
+       "ours"},
+      {"for any display", Entry(kLocal, "host", "", mit, "any") + ours, "any"},
+      {"for any host", Entry(kWild, "", "0", mit, "wild") + ours, "wild"},
+      {"a long cookie (length 0x012c)", Entry(kLocal, "host", "0", mit, std::string(300, 'd')),
+       std::string(300, 'd')},
+      {"only a network address's", Entry(kInternet, "host", "0", mit, "net"), std::nullopt},
+      {"cut short within ours", ours.substr(0, ours.size() - 1), std::nullopt},
+      {"cut short after ours", ours + "\x01", "ours"},
+      {"empty", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<XCookie> cookie = XauthorityCookie(c.file, "host", "0");
+    EXPECT_EQ(cookie ? std::optional(cookie->data) : std::nullopt, c.data);
+    EXPECT_EQ(cookie ? cookie->name : mit, mit);
+  }
+}
 
 // Stand-ins for a dialog tool: a shell script that ends as the real tools end.
 TEST(RunDialogTool, TellsAnAnswerFromAClosedDialogFromOneThatWasNeverShown) {
