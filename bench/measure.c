@@ -1,6 +1,8 @@
 /* Runs a program once, in a session of its own (no controlling terminal), its input from and
  * output to /dev/null, and prints its wall time in milliseconds, the most memory it held
- * resident in KiB, and its exit status (128 + the signal that ended it).
+ * resident in KiB, its exit status (128 + the signal that ended it), and the processor time it
+ * took in milliseconds (user and system; on a busy machine the wall time also holds the waits
+ * for a processor).
  * Usage: measure PROGRAM [ARG...]
  * Link it statically: the child's resident memory counts the parent's until it runs the
  * program (the kernel keeps the larger), so the parent must be small, as a Python or a
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
   const double ms = (double)(end.tv_sec - start.tv_sec) * 1e3 +
                     (double)(end.tv_nsec - start.tv_nsec) / 1e6;
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  printf("%.3f %ld %d\n", ms, usage.ru_maxrss, code);
+  const double cpu_ms = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                        (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  printf("%.3f %ld %d %.3f\n", ms, usage.ru_maxrss, code, cpu_ms);
   return 0;
 }

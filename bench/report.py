@@ -62,11 +62,11 @@ runs = int(open(os.path.join(work, "runs.txt")).read())  # of each program, in b
 # empty program ms, ours --version ms, median of their ratio, run by run in turn
 startup = [float(x) for x in open(os.path.join(work, "startup.txt")).read().split()]
 
-# case -> (median ms, slowest ms, most resident KiB, exit status)
+# case -> (median ms, slowest ms, most resident KiB, exit status, median processor ms)
 worst = {}
 for line in open(os.path.join(work, "worst.txt")):
-    name, median_ms, max_ms, rss, status = line.split()
-    worst[name] = (float(median_ms), float(max_ms), int(rss), int(status))
+    name, median_ms, max_ms, rss, status, cpu_ms = line.split()
+    worst[name] = (float(median_ms), float(max_ms), int(rss), int(status), float(cpu_ms))
 
 io = {}
 for line in open(os.path.join(work, "io.txt")):
@@ -126,7 +126,8 @@ print("keeps its prefixes, one of: a `system.reg` of 1 GiB that is one line with
 print("a registry's first lines (sparse); a `system.reg` of 1 GiB of small well-formed sections,")
 print("as Wine writes them (13 million keys); 100,000 folders (`bench/worst_case.py`). One run to")
 print("warm up, then five: the median and slowest time, and the most resident memory of any run")
-print("(`getrusage` of the child). The goal is under %d s and %d MiB each." % (
+print("(`getrusage` of the child); the processor time (user and system) leaves out the waits")
+print("for a processor on a busy machine. The goal is under %d s and %d MiB each." % (
     WORST_MS // 1000, WORST_KIB // 1024))
 print()
 WORST_NAMES = {
@@ -135,11 +136,11 @@ WORST_NAMES = {
     "many_sections": "`system.reg` of 1 GiB of sections",
     "many_folders": "100,000 folders",
 }
-print("| beside the prefix | time (median) | slowest | most memory | exit status | within goal |")
-print("|---|---|---|---|---|---|")
-for name, (median_ms, max_ms, rss, status) in worst.items():
-    print("| %s | %.1f ms | %.1f ms | %.1f MiB | %d | %s |" % (
-        WORST_NAMES.get(name, name), median_ms, max_ms, rss / 1024, status,
+print("| beside the prefix | time (median) | slowest | processor time (median) | most memory | exit status | within goal |")
+print("|---|---|---|---|---|---|---|")
+for name, (median_ms, max_ms, rss, status, cpu_ms) in worst.items():
+    print("| %s | %.1f ms | %.1f ms | %.1f ms | %.1f MiB | %d | %s |" % (
+        WORST_NAMES.get(name, name), median_ms, max_ms, cpu_ms, rss / 1024, status,
         "yes" if max_ms < WORST_MS and rss < WORST_KIB else "no"))
 print()
 print("## Whole-process time")

@@ -7,8 +7,9 @@ For each case a home is made under WORK_DIR whose ~/.wine is PREFIX (a prefix th
 game), with something hostile beside it; PROGRAM then runs as a player runs it, with that home,
 without --prefix or WINEPREFIX, from no terminal and no desktop, once to warm up and RUNS times
 (default 5) timed. Prints one line per case: its name, the median and the slowest wall time in
-milliseconds, the most resident memory of any run in KiB (getrusage of the child), and the exit
-status (the same in every run, else the script fails). Each home is removed after its case:
+milliseconds, the most resident memory of any run in KiB (getrusage of the child), the exit
+status (the same in every run, else the script fails) and the median processor time in
+milliseconds. Each home is removed after its case:
 together they hold about 1 GiB on disk and 100,000 folders.
 """
 import os
@@ -68,10 +69,11 @@ CASES = [
 
 
 def run_once(measure, program, env):
-    """One run, through bench/measure.c: (wall milliseconds, most resident KiB, exit status)."""
+    """One run, through bench/measure.c: (wall milliseconds, most resident KiB, exit status,
+    processor milliseconds)."""
     out = subprocess.run([measure, program], env=env, check=True, capture_output=True, text=True)
-    ms, rss, status = out.stdout.split()
-    return float(ms), int(rss), int(status)
+    ms, rss, status, cpu_ms = out.stdout.split()
+    return float(ms), int(rss), int(status), float(cpu_ms)
 
 
 def remove(path):
@@ -96,13 +98,13 @@ def main():
             results = [run_once(measure, program, env) for _ in range(runs + 1)][1:]
         finally:
             remove(home)
-        statuses = {status for _, _, status in results}
+        statuses = {status for _, _, status, _ in results}
         if len(statuses) != 1:
             sys.exit("worst_case: %s: exit statuses differ between runs: %s" % (name, statuses))
-        times = [ms for ms, _, _ in results]
-        print("%s %.3f %.3f %d %d" % (name, statistics.median(times), max(times),
-                                      max(rss for _, rss, _ in results), statuses.pop()),
-              flush=True)
+        times = [ms for ms, _, _, _ in results]
+        print("%s %.3f %.3f %d %d %.3f" % (
+            name, statistics.median(times), max(times), max(rss for _, rss, _, _ in results),
+            statuses.pop(), statistics.median(cpu for _, _, _, cpu in results)), flush=True)
 
 
 if __name__ == "__main__":
