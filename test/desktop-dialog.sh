@@ -7,6 +7,7 @@
 # display that refuses it, a Wayland session and only xmessage), it still ends, and the message
 # is on its standard output or error; a dialog killed while shown is not shown again. With the
 # game in two prefixes it asks which to patch; with the game in none it asks for the folder.
+# From a terminal it asks nothing, whatever the display.
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
@@ -90,6 +91,17 @@ window() {
   pid=
   [ -z "$window" ] || pid=$(xdotool getwindowpid "$window" 2>/dev/null) || true
 }
+# picture WINDOW FILE: saves a picture of WINDOW once it is drawn: not of one colour, and the
+# same in two shots running.
+picture() {
+  local shot previous=
+  for _ in $(seq 30); do
+    import -window "$1" "$work/$2"
+    shot=$(convert "$work/$2" rgb:- | md5sum)
+    [ "$shot" = "$previous" ] && [ "$(convert "$work/$2" -format %k info:)" -gt 1 ] && return
+    previous=$shot
+  done
+}
 # dialog TITLE KIND TEXT KEY SHOT: waits for the dialog, checks what zenity was asked to show
 # (title, kind, text and button), saves a picture of it and answers it with KEY.
 dialog() {
@@ -101,9 +113,7 @@ dialog() {
   local -a want=(zenity "$kind" "--title=$title" "--text=$text" --no-markup --ok-label=OK) got=()
   mapfile -d '' got <"/proc/$pid/cmdline"
   check "$title dialog: exactly its title, kind, text and one OK" test "${got[*]}" = "${want[*]}"
-  sleep 0.5
-  import -window root "$work/$shot"
-  convert "$work/$shot" -trim +repage "$work/$shot"
+  picture "$window" "$shot"
   xdotool windowfocus --sync "$window" key "$key"
 }
 
@@ -145,13 +155,17 @@ check "a display that refuses us: the message is on standard output" \
 # A Wayland session (a socket that takes connections) and no X server, with xmessage only.
 mkdir -p "$work/bin" "$work/run"
 ln -sf "$(command -v xmessage)" "$work/bin/xmessage"
+rm -f "$work/wayland-ready"
+mkfifo "$work/wayland-ready"
 /usr/bin/python3 -c '
 import socket, sys, time
-s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(8); time.sleep(600)' \
-  "$work/run/wayland-test" &
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(8)
+print("listening", flush=True); time.sleep(600)' "$work/run/wayland-test" >"$work/wayland-ready" &
 wayland=$!
 trap 'kill $xvfb $wayland 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -S "$work/run/wayland-test" ] && break; sleep 0.05; done
+listening=
+read -r -t 20 listening <"$work/wayland-ready" || true
+check "the Wayland socket takes connections" test "$listening" = listening
 make_prefix unregistered
 start DISPLAY= WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$work/run" PATH="$work/bin"
 finish
@@ -190,11 +204,26 @@ if [ -n "$pid" ]; then
   mapfile -d '' got <"/proc/$pid/cmdline"
   check "the choice lists both prefixes with their launchers" \
     test "${got[*]: -8}" = "TRUE 1 Wine $home/.wine FALSE 2 winetricks $home/.local/share/wineprefixes/Квилл"
-  sleep 0.5
-  import -window root "$work/desktop-choice.png"
-  convert "$work/desktop-choice.png" -trim +repage "$work/desktop-choice.png"
-  # The second row's radio button, then OK: where zenity draws them in a 720x360 window.
-  xdotool mousemove --window "$window" 26 95 click 1 sleep 0.3 mousemove --window "$window" 668 335 click 1
+  picture "$window" desktop-choice.png
+  # zenity 3 marks a radio row only when the pointer activates it: Return and space reach the
+  # toggle cell itself, which it does not listen to. So Down selects the second row, the
+  # selection's colour shows where it is drawn, and a click there marks it; Tab twice is OK.
+  xdotool windowfocus --sync "$window" key Down
+  row=
+  for _ in $(seq 30); do
+    import -window "$window" "$work/choice-selected.png"
+    # Right of the radio buttons, whose marked one has the selection's colour too.
+    row=$(convert "$work/choice-selected.png" -gravity east -crop 50%x100%+0+0 +repage \
+      -fuzz 20% -fill black +opaque '#3584e4' -trim -format '%h %Y' info: 2>/dev/null) || true
+    [ "${row%% *}" -gt 1 ] 2>/dev/null && break
+    row=
+  done
+  check "the second row shows selected" test -n "$row"
+  if [ -n "$row" ]; then
+    width=$(identify -format %w "$work/choice-selected.png")
+    xdotool mousemove --window "$window" $((width / 2)) $(( ${row#* } + ${row%% *} / 2 )) click 1 \
+      key Tab key Tab key Return
+  fi
 fi
 dialog Information --info "$success_text" Return desktop-chosen.png
 finish
@@ -285,6 +314,31 @@ finish
 check "--non-interactive, no copy: no folder chooser, the message on standard error, status 1" \
   eval 'test ! -e "$work/asked" && test "$ended" = 1 && grep -qF "Не установлена" "$work/stderr"'
 
+# From a terminal nothing is asked, whatever the display: the program runs with the terminal as
+# its controlling terminal, the display above reachable (the runs above asked on it), and gets
+# the terminal's answers.
+from_terminal() {
+  rm -f "$work/asked"
+  env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" PATH="$work/noting" \
+    /usr/bin/python3 "$here/terminal_run.py" terminal "$program" >"$work/terminal-report" 2>&1
+}
+reported() { grep -qxF -- "$1" "$work/terminal-report"; }
+two_prefixes
+from_terminal
+check "from a terminal, two copies: no dialog tool started" test ! -e "$work/asked"
+check "from a terminal, two copies: no wait, status 64" \
+  test "$(head -n 2 "$work/terminal-report")" = "did not wait for Enter"$'\n'"status 64"
+check "from a terminal, two copies: each listed with the command that picks it" \
+  test "$(grep -c "^  quillbax_ptch --prefix " "$work/terminal-report")" = 2
+check "from a terminal, two copies: nothing patched" \
+  eval '! offset_patched "$first" && ! offset_patched "$second"'
+rm -rf "$home"
+mkdir -p "$home"
+from_terminal
+check "from a terminal, no copy: no folder chooser" test ! -e "$work/asked"
+check "from a terminal, no copy: the message on the terminal, Enter waited for, status 1" eval \
+  'reported "waited for Enter" && reported "status 1" && reported "Не установлена на вашем компьютере"'
+
 # An old install whose game file is gone stands in no copy's way: nothing to choose, the copy
 # patched and its outcome shown, the one left behind named on standard error.
 two_prefixes
@@ -324,7 +378,7 @@ folder_title="Where is the game's Wine prefix?"
 # The chooser opens in the home folder; the prefix is that very folder here, so OK picks it.
 search HOME="$elsewhere"
 window "$folder_title"
-[ -z "$window" ] || xdotool windowfocus --sync "$window" sleep 0.5 key Return
+[ -z "$window" ] || xdotool windowfocus --sync "$window" key Return
 dialog Information --info "$success_text" Return desktop-folder.png
 finish
 check "folder picked: status 0" test "$ended" = 0
