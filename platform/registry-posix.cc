@@ -9,28 +9,14 @@
 #include <cstring>
 
 #include "platform/handles-posix.h"
-#include "platform/mapped_file-posix.h"
 #include "platform/texts-posix.h"
 
 namespace quillbax {
 namespace {
 
-// `key` in the hive open as `fd`, `size` bytes long: mapped, which spares copying megabytes;
-// read in pieces into one small buffer where the file system does not map files, or where
-// another program changed the file's size while it was being read (it is read again as it is
-// now).
-wine::DefaultValueLookup Lookup(int fd, std::size_t size, std::u16string_view key) {
-  if (const std::optional<MappedFile> mapped = MappedFile::Map(fd, size)) {
-    const ZeroFillOnCut watch(mapped->text());
-    if (watch.watching()) {
-      wine::DefaultValueLookup lookup = wine::FindDefaultValue(mapped->text(), key);
-      struct stat now;
-      if (!watch.cut() && ::fstat(fd, &now) == 0 && static_cast<std::size_t>(now.st_size) == size) {
-        return lookup;
-      }
-    }
-  }
-  if (::lseek(fd, 0, SEEK_SET) != 0) return {};
+// `key` in the hive open as `fd`, read in pieces to its end, whatever size fstat gave it (a
+// file in /proc says 0, and another program may be writing it).
+wine::DefaultValueLookup Lookup(int fd, std::u16string_view key) {
   const wine::ReadMore read = [fd](std::span<char> buffer) -> std::ptrdiff_t {
     while (true) {
       const ssize_t n = ::read(fd, buffer.data(), buffer.size());
@@ -60,7 +46,7 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
       problem_ = Say(texts::kNotRegularFile, {path});
       return false;
     }
-    wine::DefaultValueLookup lookup = Lookup(fd.get(), static_cast<std::size_t>(info.st_size), key);
+    wine::DefaultValueLookup lookup = Lookup(fd.get(), key);
     if (lookup.link) {
       key = std::move(*lookup.link);
       continue;
@@ -76,6 +62,9 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
         return false;
       case wine::DefaultValueLookup::Status::kMalformed:
         problem_ = Say(texts::kNotARegistry, {path});
+        return false;
+      case wine::DefaultValueLookup::Status::kTooLarge:
+        problem_ = Say(texts::kHiveTooLarge, {path, std::to_string(wine::kMaxHiveSize >> 20)});
         return false;
     }
   }

@@ -196,8 +196,9 @@ inline constexpr Text kLinksInACircle = {
     "{}: the registry links on the way to the game's entry go round in a circle, or are more "
     "than Wine follows",
     "{}: ссылки реестра на пути к записи игры идут по кругу или их больше, чем проходит Wine"};
-inline constexpr Text kHiveTooLarge = {"{}: too large to be a Wine registry (over {} MiB)",
-                                      "{}: слишком большой для реестра Wine (больше {} МиБ)"};
+inline constexpr Text kHiveTooLarge = {
+    "{}: too large to be a Wine registry (over {} MiB, or too many registry links)",
+    "{}: слишком большой для реестра Wine (больше {} МиБ или слишком много ссылок реестра)"};
 
 // Why the game's file could not be opened, checked or written.
 inline constexpr Text kPathNotUnicode = {"the game path is not valid Unicode text",

@@ -1,7 +1,13 @@
 // The game's registration read from a Wine prefix's system.reg. The value lines below were
 // written by Wine 8.0 itself, with `wine64 reg add KEY /ve [/t TYPE] /d DATA /f` (and, for the
 // hex(1) forms, `wine64 regedit /S` on a UTF-16 .reg file), then read back from system.reg.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,12 +15,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "patch/game_location.h"
+#include "platform/handles-posix.h"
 #include "platform/registry-posix.h"
+#include "platform/texts-posix.h"
 #include "test/case_name.h"
 #include "test/registry_answer.h"
 #include "test/system_file.h"
@@ -348,9 +357,10 @@ TEST_F(WinePrefixTest, KeyAfterLinesLongerThanAPiece) {
   }
 }
 
-// What the hive gives read in pieces: the program reads it so where the file system cannot map
-// it, or where another program changes it while it is read.
-wine::DefaultValueLookup ReadInPieces(std::string_view text, std::size_t piece) {
+// What the hive gives read in pieces of at most `piece` bytes each, as a pipe or a file being
+// written may give them; by default, as much as each read asks for, as a file on disk gives it.
+wine::DefaultValueLookup ReadInPieces(std::string_view text,
+                                      std::size_t piece = std::numeric_limits<std::size_t>::max()) {
   std::size_t offset = 0;
   const wine::ReadMore read = [&](std::span<char> buffer) -> std::ptrdiff_t {
     const std::size_t n = std::min({piece, buffer.size(), text.size() - offset});
@@ -371,9 +381,9 @@ std::string Answer(const wine::DefaultValueLookup& lookup) {
   return answer;
 }
 
-// Read in pieces, a hive gives what it gives read whole, wherever the pieces end: in a header,
-// in "#link" (its "k" in the next piece), between "\r" and "\n", in a hex value's continuation.
-TEST(WineRegistryInPieces, GivesWhatTheWholeGives) {
+// Read in short pieces, a hive gives what it gives read in full ones, wherever the pieces end: in
+// a header, in "#link", between "\r" and "\n", in a hex value's continuation.
+TEST(WineRegistryInPieces, GivesWhatFullReadsGive) {
   std::vector<std::pair<std::string, std::string>> hives;  // name, text
   const std::filesystem::path dir = QUILLBAX_WINE_HIVES_DIR;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -387,7 +397,7 @@ TEST(WineRegistryInPieces, GivesWhatTheWholeGives) {
   for (const char c : hives.front().second) crlf += c == '\n' ? "\r\n" : std::string(1, c);
   hives.emplace_back(hives.front().first + " with CR LF", crlf);
   for (const auto& [name, text] : hives) {
-    const std::string whole = Answer(wine::FindDefaultValue(text, kRegistrationKey));
+    const std::string whole = Answer(ReadInPieces(text));
     for (const std::size_t piece : {1, 2, 3, 4, 5, 7, 13, 100, 4096}) {
       EXPECT_EQ(Answer(ReadInPieces(text, piece)), whole) << name << ", pieces of " << piece;
     }
@@ -401,22 +411,79 @@ TEST(WineRegistryInPieces, GivesWhatTheWholeGives) {
   }
   big += WineBaseHive().substr(kHeader.size()) +
          Key(kAppPaths + R"(\\quillbax.exe)", "@=\"C:\\\\q.exe\"\n");
-  const std::string whole = Answer(wine::FindDefaultValue(big, kRegistrationKey));
+  const std::string whole = Answer(ReadInPieces(big));
   EXPECT_NE(whole.find("type 1"), std::string::npos);
   for (const std::size_t piece : {4096, 65536 - 1, 65536 + 7, 1 << 20}) {
     EXPECT_EQ(Answer(ReadInPieces(big, piece)), whole) << "pieces of " << piece;
   }
 }
 
-// A line read that is longer than any registry's (16 MiB) ends the reading, whole or in pieces
-// alike, and is not searched to its end: a file of gigabytes without a line feed ends there too.
+// A line read that is longer than any registry's (16 MiB) ends the reading, in short pieces or
+// full ones alike.
 TEST(WineRegistryInPieces, ALineLongerThanARegistrysEndsTheReadingAlike) {
   const std::string huge(17 << 20, 'a');
   for (const std::string& text :
        {Hive(";" + huge + "\n@=\"C:\\\\q.exe\"\n"), "WINE REGISTRY Version 2" + huge}) {
-    const wine::DefaultValueLookup whole = wine::FindDefaultValue(text, kRegistrationKey);
+    const wine::DefaultValueLookup whole = ReadInPieces(text);
     EXPECT_EQ(whole.status, wine::DefaultValueLookup::Status::kMalformed);
     EXPECT_EQ(Answer(ReadInPieces(text, 65536)), Answer(whole));
+  }
+}
+
+// Files that never end, made up as they are read: the reading stops by itself, within its
+// bounds, whatever size the file was thought to have.
+TEST(WineRegistryInPieces, EndlessFilesStopWithinTheBounds) {
+  using Status = wine::DefaultValueLookup::Status;
+  constexpr std::size_t kLine = 16 << 20;
+  struct Case {
+    const char* name;
+    std::string start;     // and then
+    std::string repeated;  // over and over
+    Status status;
+    std::size_t most;  // bytes read at most
+  };
+  const Case cases[] = {
+      {"the header line", "WINE REGISTRY Version 2", "\0"s, Status::kMalformed, kLine + (1 << 20)},
+      {"a line of a skipped section", kHeader + "[Software\\\\Other] 1\n;", "a", Status::kMalformed,
+       kLine + (1 << 20)},
+      {"the key's value", kHeader + "[" + kAppPaths + "\\\\quillbax.exe] 1\n@=\"C:\\\\", "a",
+       Status::kMalformed, kLine + (1 << 20)},
+      {"sections of lines of 1 MiB", kHeader,
+       "[Software\\\\Filler] 1\n;" + std::string(1 << 20, 'x') + "\n", Status::kTooLarge,
+       wine::kMaxHiveSize + kLine + (1 << 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t given = 0;
+    const wine::ReadMore endless = [&](std::span<char> buffer) -> std::ptrdiff_t {
+      for (std::size_t filled = 0; filled < buffer.size();) {
+        const std::string& from = given < c.start.size() ? c.start : c.repeated;
+        const std::size_t at =
+            given < c.start.size() ? given : (given - c.start.size()) % c.repeated.size();
+        const std::size_t n = std::min(buffer.size() - filled, from.size() - at);
+        std::copy_n(from.data() + at, n, buffer.data() + filled);
+        filled += n;
+        given += n;
+      }
+      return static_cast<std::ptrdiff_t>(buffer.size());
+    };
+    EXPECT_EQ(wine::FindDefaultValue(endless, kRegistrationKey).status, c.status);
+    EXPECT_LE(given, c.most);
+  }
+}
+
+// A file of nothing but registry links, which would each be held until its end, counts as too
+// large long before memory runs short: many links, or a few whose targets are long.
+TEST(WineRegistryInPieces, LinksBeyondWhatAPrefixHoldsAreTooLarge) {
+  std::string many = kHeader;
+  for (int i = 0; i < 20000; ++i) many += "[Software\\\\Link" + std::to_string(i) + "] 1\n#link\n";
+  std::string long_targets = kHeader;
+  for (int i = 0; i < 2; ++i) {
+    long_targets += LinkKey(R"(Software\\Long)" + std::to_string(i),
+                            u"\\Registry\\Machine\\" + std::u16string(300000, u'a'));
+  }
+  for (const std::string* hive : {&many, &long_targets}) {
+    EXPECT_EQ(ReadInPieces(*hive).status, wine::DefaultValueLookup::Status::kTooLarge);
   }
 }
 
@@ -471,6 +538,73 @@ TEST_F(WinePrefixTest, MissingOrUnreadableHiveIsNotRegistered) {
   std::filesystem::create_directory(dir_.path() / "system.reg");
   WinePrefixRegistry directory(dir_.path().string());
   EXPECT_EQ(LocateGame(directory, path), Outcome::kNotRegistered);
+}
+
+// Hives on disk that no reading may take long over or hold whole, made sparse: each is read up
+// to the bound that stops it, and the reason says which.
+TEST_F(WinePrefixTest, HugeHivesAreReadUpToTheirBound) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    std::size_t line;  // a line feed every so many bytes; 0 for none
+    const Text& reason;
+  };
+  const Case cases[] = {
+      {"1 GiB without a line feed", std::size_t{1} << 30, 0, texts::kNotARegistry},
+      {"lines of 8 MiB, one byte over the bound", wine::kMaxHiveSize + 1, 8 << 20,
+       texts::kHiveTooLarge},
+  };
+  const std::string hive = (dir_.path() / "system.reg").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const UniqueFd fd(::open(hive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+      ASSERT_TRUE(fd.valid());
+      ASSERT_EQ(::pwrite(fd.get(), kHeader.data(), kHeader.size(), 0),
+                static_cast<ssize_t>(kHeader.size()));
+      for (std::size_t at = c.line; c.line != 0 && at < c.size; at += c.line) {
+        ASSERT_EQ(::pwrite(fd.get(), "\n", 1, static_cast<off_t>(at)), 1);
+      }
+      ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(c.size)), 0);
+    }
+    WinePrefixRegistry registry(dir_.path().string());
+    EXPECT_FALSE(registry.OpenMachineKey(kRegistrationKey));
+    EXPECT_EQ(registry.problem(), Say(c.reason, {hive, std::to_string(wine::kMaxHiveSize >> 20)}));
+  }
+}
+
+// A file that the system says is empty while it has content, as files in /proc are, is read to
+// its end: here the environment of a process, set to a hive that registers the game.
+TEST_F(WinePrefixTest, HiveWhoseSizeSaysEmptyIsReadToItsEnd) {
+  std::string hive = Hive("@=\"C:\\\\q.exe\"\n");  // its last section takes the closing zero
+  char sleep[] = "sleep", seconds[] = "60";
+  char* const argv[] = {sleep, seconds, nullptr};
+  char* const envp[] = {hive.data(), nullptr};
+  struct Child {
+    pid_t pid = 0;
+    ~Child() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } child;
+  ASSERT_EQ(::posix_spawn(&child.pid, "/bin/sleep", nullptr, nullptr, argv, envp), 0);
+  const std::filesystem::path environ = "/proc/" + std::to_string(child.pid) + "/environ";
+  // The child's environment is in place a moment after posix_spawn returns.
+  for (int tries = 0; std::ifstream(environ).peek() == EOF; ++tries) {
+    ASSERT_LT(tries, 5000);
+    ::usleep(1000);
+  }
+  std::filesystem::create_symlink(environ, dir_.path() / "system.reg");
+  struct stat info;
+  ASSERT_EQ(::stat(environ.c_str(), &info), 0);
+  ASSERT_TRUE(S_ISREG(info.st_mode));
+  ASSERT_EQ(info.st_size, 0);
+
+  WinePrefixRegistry registry(dir_.path().string());
+  GamePath path;
+  EXPECT_EQ(LocateGame(registry, path), std::nullopt) << registry.problem();
+  EXPECT_EQ(path.view(), u"C:\\q.exe");
 }
 
 // Neither is read in full, and neither names a game.

@@ -8,7 +8,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "wine_prefix/byte_scan.h"
 #include "wine_prefix/key_header_filter.h"
 #include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_case.h"
@@ -225,7 +224,13 @@ struct LinkKey {
     target = MachineLinkTarget(value);
     folded_target = target ? Normalised(*target, true) : std::u16string();
   }
+  std::size_t target_units() const { return (target ? target->size() : 0) + folded_target.size(); }
 };
+
+// How much the link keys of one hive may hold, in UTF-16 units of their paths and targets and a
+// share for each key (2 MiB of text): the few dozen links of a Wine prefix hold a few thousand.
+// A file that makes more counts as too large, rather than take up memory without end.
+constexpr std::size_t kMostLinkUnits = 1 << 20;
 
 class LinkKeys {
  public:
@@ -236,8 +241,17 @@ class LinkKeys {
   LinkKey& Add(std::u16string_view path) {
     if (path.size() >= lengths_.size()) lengths_.resize(path.size() + 1);
     lengths_[path.size()] = true;
-    return keys_[std::u16string(path)];
+    const auto [key, added] = keys_.try_emplace(std::u16string(path));
+    if (added) held_ += kKeyShare + path.size();
+    return key->second;
   }
+  void SetTarget(LinkKey& key, const StoredValue& value) {
+    held_ -= key.target_units();
+    key.SetTarget(value);
+    held_ += key.target_units();
+  }
+  // What the keys hold, counted as kMostLinkUnits counts it.
+  std::size_t held() const { return held_; }
 
   // Calls `f(path, key)` for each key.
   template <typename F>
@@ -284,102 +298,100 @@ class LinkKeys {
       return std::hash<std::u16string_view>()(path);
     }
   };
+  static constexpr std::size_t kKeyShare = 64;  // the map's own memory for a key, about
+
   std::unordered_map<std::u16string, LinkKey, Hash, std::equal_to<>> keys_;
   std::vector<bool> lengths_;  // of the keys' paths: a path of another length needs no lookup
+  std::size_t held_ = 0;
 };
 
 bool OnlyBlanks(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// The lines of a text, one at a time, from memory or read in pieces; a final line without its
-// line feed counts too. A line stays valid until the next is taken.
+// Whether `line` is "#link", by which Wine marks a key as a registry link.
+bool IsLinkMark(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line.starts_with("#link") && OnlyBlanks(line.substr(5));
+}
+
+// The lines of a file read in pieces, one at a time; a final line without its line feed counts
+// too. A line stays valid until the next is taken. What is held at once is bounded whatever
+// the file holds: the line being read (at most kMaxLine bytes, else reading fails) and the
+// piece after it, or the start of a section being skipped; and no more than kMaxHiveSize bytes
+// are read in all.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(text), at_end_(true) {}
-  explicit Lines(const ReadMore& read) : read_(&read) {}
+  explicit Lines(const ReadMore& read) : read_(read) {}
 
   std::optional<std::string_view> Next() {
+    std::size_t searched = pos_;  // no line feed from pos_ up to here
     while (true) {
-      // No further than a line can be: a file of gigabytes without a line feed ends here too.
-      const std::size_t end = text_.substr(0, pos_ + kMaxLine + 1).find('\n', pos_);
-      if (end != std::string_view::npos) return Take(end, end + 1);
-      if (text_.size() - std::min(pos_, text_.size()) > kMaxLine) {
-        failed_ = true;
-        return std::nullopt;
-      }
+      // No further than a line can be: the line feed of a longer one is not looked for.
+      const std::size_t end = Find('\n', searched, pos_ + kMaxLine + 1);
+      if (end != kNone) return Take(end, end + 1);
       if (at_end_) {
         if (pos_ >= text_.size()) return std::nullopt;
+        if (text_.size() - pos_ > kMaxLine) return Fail();
         return Take(text_.size(), text_.size());
       }
-      if (!Refill()) {
-        failed_ = true;
-        return std::nullopt;
-      }
+      searched = text_.size() - pos_;
+      if (!Refill(pos_)) return std::nullopt;
     }
   }
 
   // The next key header whose text after "[" passes `wanted`, or that starts a section holding
-  // a "#link" line, skipping the lines before it unread: one sweep finds both where a line may
-  // start with "[" and where it may be "#link" (its "k", the rarest of its letters in a hive).
-  // `wanted` sees the text up to the end of what is buffered, which may run past the line or
-  // stop short of its end. The section of a header turned away is kept in the buffer while it is
-  // shorter than kKeepSection, so that its "#link" may still bring it back; a longer one's is
-  // not seen.
+  // a "#link" line, skipping the lines before it unread. Only a line that starts with "[" or "#"
+  // can be either: memchr finds the next of each kind, which spares taking a hive's many value
+  // lines one at a time. `wanted` sees the text up to the end of what is buffered, which may run
+  // past the header's line or stop short of its end. The section of a header turned away is kept
+  // in the buffer while it is shorter than kKeepSection, so that its "#link" may still bring it
+  // back; a longer one's is not seen.
   template <typename Wanted>
   std::optional<std::string_view> NextWantedSection(Wanted wanted) {
-    constexpr std::size_t kNone = std::string_view::npos;
-    std::size_t header = kNone;  // of the section being skipped
-    std::size_t scan = pos_;
+    std::size_t header = kNone;   // where the section being skipped starts
+    std::size_t from = pos_;      // where the lines not looked at yet start
+    std::size_t searched = pos_;  // no line feed from `from` up to here
     while (true) {
-      bool unfinished = false;  // a "#link" line whose end is not read yet
-      const std::size_t found = kMarks.Each(text_, scan, [&](std::size_t at) {
-        const char* const here = text_.data() + at;
-        if (*here == '[') {
-          if (at != 0 && here[-1] != '\n') return true;
-          if (wanted(std::string_view(here + 1, text_.size() - at - 1))) return false;
-          header = at;
-          return true;
+      std::size_t bracket = LineStartingWith('[', from);
+      std::size_t hash = LineStartingWith('#', from);
+      from = text_.size();
+      while (bracket != kNone || hash != kNone) {
+        if (bracket < hash) {
+          if (wanted(text_.substr(bracket + 1))) {
+            pos_ = bracket;
+            return Next();
+          }
+          header = bracket;
+          bracket = LineStartingWith('[', bracket + 1);
+          continue;
         }
-        if (header == kNone || at < header + 5 || here[-5] != '\n' ||
-            std::memcmp(here - 4, "#lin", 4) != 0) {
-          return true;
+        const Mark mark = header == kNone ? Mark::kNo : LinkMarkAt(hash, searched);
+        if (mark == Mark::kYes) {
+          pos_ = header;
+          return Next();
         }
-        const std::size_t end = text_.find('\n', at);
-        if (end == kNone && !at_end_) {
-          unfinished = true;
-          return false;
+        if (mark == Mark::kUnfinished) {
+          from = hash;
+          break;
         }
-        std::string_view rest = text_.substr(at + 1, std::min(end, text_.size()) - (at + 1));
-        if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-        return !OnlyBlanks(rest);
-      });
-      if (found != kNone && !unfinished) {
-        // A header let through, or the "#link" of the section skipped.
-        pos_ = text_[found] == '[' ? found : header;
-        return Next();
+        hash = LineStartingWith('#', hash + 1);
       }
       if (at_end_) {
         pos_ = text_.size();
         return std::nullopt;
       }
-      // Keep what is still to be looked at: the skipped section's start while it is short
-      // enough, else the unfinished last line; scanning goes on where it stopped.
-      const std::size_t stop = found == kNone ? text_.size() : found - 4;
-      const std::size_t last = stop == 0 ? kNone : text_.rfind('\n', stop - 1);
-      std::size_t keep = last == kNone ? pos_ : std::max(pos_, last + 1);
+      // Keep the skipped section while it is short enough, else the last line, unfinished.
+      std::size_t keep = LineStart(from);
       if (header != kNone && text_.size() - header <= kKeepSection) {
         keep = header;
         header = 0;
       } else {
         header = kNone;
       }
-      pos_ = keep;
-      scan = stop - keep;
-      if (!Refill()) {
-        failed_ = true;
-        return std::nullopt;
-      }
+      searched = text_.size() - keep;
+      from -= keep;
+      if (!Refill(keep)) return std::nullopt;
     }
   }
 
@@ -388,14 +400,56 @@ class Lines {
 
   // Whether reading failed, or a line was too long to be a registry's.
   bool failed() const { return failed_; }
+  // Whether the file held more than kMaxHiveSize bytes (reading failed then too).
+  bool too_large() const { return too_large_; }
 
  private:
+  static constexpr std::size_t kNone = std::string_view::npos;
   static constexpr std::size_t kChunk = 1 << 16;
   static constexpr std::size_t kMaxLine = 16 << 20;
   static constexpr std::size_t kKeepSection = 1 << 20;
-  // Where a line may start with "[", and where it may be "#link" (its "k", the rarest of its
-  // letters in a hive).
-  inline static const MarkScan kMarks{'[', 'k'};
+
+  // Where `c` first stands in the text from `from` up to `limit`; kNone where it does not.
+  std::size_t Find(char c, std::size_t from, std::size_t limit) const {
+    limit = std::min(limit, text_.size());
+    if (from >= limit) return kNone;
+    const void* found = std::memchr(text_.data() + from, c, limit - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : kNone;
+  }
+
+  enum class Mark { kNo, kYes, kUnfinished };
+
+  // Whether the line at `at`, which starts with "#", is "#link"; kUnfinished while too little of
+  // it is read to tell. No line feed stands from `at` up to `searched`, if that is further.
+  Mark LinkMarkAt(std::size_t at, std::size_t searched) const {
+    constexpr std::string_view kLink = "#link";
+    const std::string_view rest = text_.substr(at);
+    if (!rest.starts_with(kLink)) {
+      return !at_end_ && kLink.starts_with(rest) ? Mark::kUnfinished : Mark::kNo;
+    }
+    std::size_t end = Find('\n', std::max(at, searched), text_.size());
+    if (end == kNone) {
+      if (!at_end_) return Mark::kUnfinished;
+      end = text_.size();
+    }
+    return IsLinkMark(text_.substr(at, end - at)) ? Mark::kYes : Mark::kNo;
+  }
+
+  // Where the first line from `from` on that starts with `c` starts; kNone where none is
+  // buffered.
+  std::size_t LineStartingWith(char c, std::size_t from) const {
+    for (std::size_t at = Find(c, from, text_.size()); at != kNone;
+         at = Find(c, at + 1, text_.size())) {
+      if (at == 0 || text_[at - 1] == '\n') return at;  // the buffer starts with a line
+    }
+    return kNone;
+  }
+
+  // Where the line that holds `at` (or ends the text there) starts, from pos_ on.
+  std::size_t LineStart(std::size_t at) const {
+    const std::size_t feed = at > pos_ ? text_.rfind('\n', at - 1) : kNone;
+    return feed == kNone || feed < pos_ ? pos_ : feed + 1;
+  }
 
   std::string_view Take(std::size_t end, std::size_t next) {
     line_start_ = pos_;
@@ -405,35 +459,50 @@ class Lines {
     return line;
   }
 
-  // Keeps the unfinished line at the front of the buffer and appends the next piece to it.
-  bool Refill() {
-    const std::size_t keep = text_.size() - pos_;
-    if (keep > kMaxLine) return false;
-    if (keep + kChunk > capacity_) {
-      // Not zero-filled: every byte is copied or read into before it is looked at.
-      capacity_ = std::max(2 * capacity_, keep + kChunk);
-      auto bigger = std::make_unique_for_overwrite<char[]>(capacity_);
-      if (keep > 0) std::memcpy(bigger.get(), text_.data() + pos_, keep);
-      buffer_ = std::move(bigger);
-    } else if (keep > 0) {
-      std::memmove(buffer_.get(), text_.data() + pos_, keep);
+  std::nullopt_t Fail() {
+    failed_ = true;
+    return std::nullopt;
+  }
+
+  // Keeps the text from `keep` on at the front of the buffer, where pos_ then is, and appends
+  // the next piece to it, as long as what is kept (so that a long line is searched a few times,
+  // not once a piece). False, with failed() set, on a read error, on an unfinished line longer
+  // than a registry's, or once more than kMaxHiveSize bytes are read.
+  bool Refill(std::size_t keep) {
+    const std::size_t kept = text_.size() - keep;
+    if (kept > kMaxLine) {
+      failed_ = true;
+      return false;
     }
-    const std::ptrdiff_t n = (*read_)(std::span<char>(buffer_.get() + keep, capacity_ - keep));
-    if (n < 0) return false;
+    if (!buffer_) {
+      // Room for the longest line and a piece. Not zero-filled: only what is read into is ever
+      // touched, and so takes up memory.
+      buffer_ = std::make_unique_for_overwrite<char[]>(kMaxLine + kChunk);
+    }
+    if (keep > 0 && kept > 0) std::memmove(buffer_.get(), text_.data() + keep, kept);
+    const std::size_t room = std::min(std::max(kChunk, kept), kMaxLine + kChunk - kept);
+    const std::ptrdiff_t n = read_(std::span<char>(buffer_.get() + kept, room));
+    if (n < 0 || static_cast<std::size_t>(n) > kMaxHiveSize - read_so_far_) {
+      too_large_ = n >= 0;
+      failed_ = true;
+      return false;
+    }
+    read_so_far_ += static_cast<std::size_t>(n);
     at_end_ = n == 0;
-    text_ = std::string_view(buffer_.get(), keep + static_cast<std::size_t>(n));
+    text_ = std::string_view(buffer_.get(), kept + static_cast<std::size_t>(n));
     pos_ = 0;
     return true;
   }
 
-  const ReadMore* read_ = nullptr;
+  const ReadMore& read_;
   std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_ = 0;
+  std::size_t read_so_far_ = 0;
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_start_ = 0;
   bool at_end_ = false;
   bool failed_ = false;
+  bool too_large_ = false;
 };
 
 // Comma-separated hex bytes; a trailing backslash continues them on the next line. Returns false
@@ -573,6 +642,17 @@ enum class Role {
   kOther,       // an ancestor, or a key that may be a link: read for "#link" and its target
 };
 
+DefaultValueLookup TooLarge() {
+  DefaultValueLookup result;
+  result.status = DefaultValueLookup::Status::kTooLarge;
+  return result;
+}
+
+// The answer for a file that was not read to its end, or whose key's lines do not parse.
+DefaultValueLookup Unreadable(const Lines& lines) {
+  return lines.too_large() ? TooLarge() : DefaultValueLookup();
+}
+
 // The parser, one pass: the header line, then key headers, and the lines of the sections that
 // matter. Every section of the sought key is merged in file order; links along the way are
 // followed as they stand when each section is read, the way Wine loads the file; links along
@@ -622,7 +702,7 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
       if (section.link || role == Role::kKey || ancestor || links.Find(path)) {
         LinkKey& entry = links.Add(path);
         entry.link = entry.link || section.link;
-        if (section.link_value) entry.SetTarget(*section.link_value);
+        if (section.link_value) links.SetTarget(entry, *section.link_value);
         if (entry.link && TowardKey(entry)) {
           filter.AddLinkToKey(path);
           // Links that lead through this one now lead toward the key too. Telling it does
@@ -645,6 +725,7 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
     Cursor in(*line);
     if (in.Take("[")) {
       end_section();
+      if (links.held() > kMostLinkUnits) return TooLarge();
       if (!filtered) {
         // The next section starts: the filter decides whether it is read.
         lines.PutBack();
@@ -674,10 +755,11 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
     }
     if (in.done() || in.peek() == '#' || in.peek() == ';') continue;
     // The key's own lines must all parse; of other keys', only the link's target is read.
-    if (!TakeValueLine(in, lines, section, role == Role::kKey)) return {};
+    if (!TakeValueLine(in, lines, section, role == Role::kKey)) return Unreadable(lines);
   }
   end_section();
-  if (lines.failed()) return {};
+  if (lines.failed()) return Unreadable(lines);
+  if (links.held() > kMostLinkUnits) return TooLarge();
 
   result.status = DefaultValueLookup::Status::kNoKey;
   if (const auto link = links.FirstLink(folded_key, true)) {
@@ -694,11 +776,6 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
 }
 
 }  // namespace
-
-DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view key_path) {
-  Lines lines(text);
-  return FindIn(lines, key_path);
-}
 
 DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path) {
   Lines lines(read);

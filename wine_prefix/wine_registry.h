@@ -27,6 +27,7 @@ struct DefaultValueLookup {
     kFound,      // the key is there; `value` is its default value, if it has one
     kNoKey,      // the file is a Wine registry, without that key
     kMalformed,  // not a Wine registry, or the key's own lines do not parse
+    kTooLarge,   // more than a Wine registry holds (kMaxHiveSize bytes, or megabytes of links)
   };
   Status status = Status::kMalformed;
   std::optional<StoredValue> value;
@@ -44,6 +45,14 @@ struct DefaultValueLookup {
 // meets the limit too.
 inline constexpr int kMaxLinkHops = 32;
 
+// More than a Wine registry holds (Wine's own hives are a few megabytes); a file that goes on
+// longer is not read to its end. It bounds how long one reading takes.
+inline constexpr std::size_t kMaxHiveSize = std::size_t{256} << 20;
+
+// Fills `buffer` with the next bytes of a file: how many (at most its size), 0 at its end, or -1
+// on an error.
+using ReadMore = std::function<std::ptrdiff_t(std::span<char> buffer)>;
+
 // Reads what Wine would hold as `key_path`'s default value (`key_path` backslash-separated,
 // below the machine root) after loading a Wine registry file ("WINE REGISTRY Version 2"), as
 // Wine's server loads it: every section whose name Wine takes for the key (names compared
@@ -52,14 +61,10 @@ inline constexpr int kMaxLinkHops = 32;
 // values a later section does not repeat kept. Lines of other keys are skipped unread, as Wine
 // itself skips what it cannot parse. A quoted string longer than kMaxValueSize characters
 // counts as malformed; hex data that long is kept cut short, marked too_large.
-// Never reads outside `text`, whatever it holds.
-DefaultValueLookup FindDefaultValue(std::string_view text, std::u16string_view key_path);
-
-// Fills `buffer` with the next bytes of a file: how many, 0 at its end, or -1 on an error.
-using ReadMore = std::function<std::ptrdiff_t(std::span<char> buffer)>;
-
-// The same, for a file read in pieces, so that a hive of megabytes is never held whole. An error
-// from `read` makes the file malformed.
+// The file is read from `read` in pieces to its end, whatever size it was thought to have, but
+// no further than kMaxHiveSize bytes (kTooLarge beyond); it is never held whole, only a line
+// (at most 16 MiB: a longer one makes the file malformed) and a piece at a time. An error from
+// `read` makes the file malformed.
 DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path);
 
 }  // namespace quillbax::wine
