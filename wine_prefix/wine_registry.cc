@@ -465,8 +465,7 @@ class Lines {
   }
 
   // Keeps the text from `keep` on at the front of the buffer, where pos_ then is, and appends
-  // the next piece to it, as long as what is kept (so that a long line is searched a few times,
-  // not once a piece). False, with failed() set, on a read error, on an unfinished line longer
+  // the next piece to it. False, with failed() set, on a read error, on an unfinished line longer
   // than a registry's, or once more than kMaxHiveSize bytes are read.
   bool Refill(std::size_t keep) {
     const std::size_t kept = text_.size() - keep;
@@ -474,13 +473,19 @@ class Lines {
       failed_ = true;
       return false;
     }
-    if (!buffer_) {
-      // Room for the longest line and a piece. Not zero-filled: only what is read into is ever
-      // touched, and so takes up memory.
-      buffer_ = std::make_unique_for_overwrite<char[]>(kMaxLine + kChunk);
-    }
-    if (keep > 0 && kept > 0) std::memmove(buffer_.get(), text_.data() + keep, kept);
+    // As long as what is kept, so that a long line is searched a few times, not once a piece.
     const std::size_t room = std::min(std::max(kChunk, kept), kMaxLine + kChunk - kept);
+    if (kept + room > capacity_) {
+      // A small buffer while lines are short, as a hive's are; past that, one for the longest
+      // line and a piece. Not zero-filled: only what is read into is touched, and so takes up
+      // memory.
+      capacity_ = kept + room <= 2 * kChunk ? 2 * kChunk : kMaxLine + kChunk;
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity_);
+      if (kept > 0) std::memcpy(bigger.get(), text_.data() + keep, kept);
+      buffer_ = std::move(bigger);
+    } else if (keep > 0 && kept > 0) {
+      std::memmove(buffer_.get(), text_.data() + keep, kept);
+    }
     const std::ptrdiff_t n = read_(std::span<char>(buffer_.get() + kept, room));
     if (n < 0 || static_cast<std::size_t>(n) > kMaxHiveSize - read_so_far_) {
       too_large_ = n >= 0;
@@ -496,6 +501,7 @@ class Lines {
 
   const ReadMore& read_;
   std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
   std::size_t read_so_far_ = 0;
   std::string_view text_;
   std::size_t pos_ = 0;
