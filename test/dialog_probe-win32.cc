@@ -7,6 +7,9 @@ namespace {
 
 constexpr int kMessageTextId = 0xFFFF;  // the static control that holds a message box's text
 constexpr int kMessageIconId = 0x0440;  // and the one that holds its icon
+// How long a box may take to be ready, or to close once answered, under Wine through QEMU on a
+// busy machine.
+constexpr DWORD kAnswerTakenMs = 10000;
 
 struct Search {
   DWORD process_id;
@@ -79,6 +82,16 @@ void Answer(HWND dialog, Dismissal how) {
   }
 }
 
+// Waits for `dialog` to go once answered: closed, or hidden as it closes, or the program ended.
+// False when it is still there at `deadline`: the answer was not taken.
+bool GoneBy(HWND dialog, HANDLE process, ULONGLONG deadline) {
+  while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+    if (GetTickCount64() >= deadline) return false;
+    if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::filesystem::path BuildFolder() {
@@ -105,7 +118,6 @@ ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& argumen
   run.wow64 = IsWow64Process(process.hProcess, &wow64) && wow64;
 
   const ULONGLONG deadline = GetTickCount64() + timeout_ms;
-  HWND answered = nullptr;
   while (GetTickCount64() < deadline) {
     if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) {
       run.finished = true;
@@ -114,14 +126,12 @@ ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& argumen
     Search search{process.dwProcessId, nullptr};
     EnumWindows(FindDialogOf, reinterpret_cast<LPARAM>(&search));
     if (!search.found) continue;
-    if (search.found == answered) {
-      Answer(search.found, how);  // not gone yet: the answer may have come too early
-      Sleep(100);
+    // A box is found as soon as it is visible, which can be before its controls are filled in:
+    // they are once the program's thread waits for input, in the box's own message loop.
+    if (TextOf(search.found).empty() || !GetDlgItem(search.found, kMessageTextId) ||
+        WaitForInputIdle(process.hProcess, kAnswerTakenMs) != 0) {
       continue;
     }
-    // A box is found as soon as it is visible, which can be before its controls are filled in.
-    if (TextOf(search.found).empty() || !GetDlgItem(search.found, kMessageTextId)) continue;
-    Sleep(50);
     SeenDialog seen;
     seen.title = TextOf(search.found);
     seen.text = TextOf(GetDlgItem(search.found, kMessageTextId));
@@ -129,8 +139,9 @@ ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& argumen
     seen.has_icon = GetDlgItem(search.found, kMessageIconId) != nullptr;
     run.dialogs.push_back(seen);
     if (on_shown) on_shown(process.hProcess);
-    answered = search.found;
+    // Answered once, as a person answers: a box that ignores it ends the run unfinished.
     Answer(search.found, how);
+    if (!GoneBy(search.found, process.hProcess, GetTickCount64() + kAnswerTakenMs)) break;
   }
   if (!run.finished) TerminateProcess(process.hProcess, 99);
   GetExitCodeProcess(process.hProcess, &run.exit_code);

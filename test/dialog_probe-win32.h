@@ -27,7 +27,7 @@ struct SeenDialog {
 
 struct ProgramRun {
   bool started = false;
-  bool finished = false;        // within the time allowed
+  bool finished = false;        // within the time allowed, each box gone after its one answer
   DWORD exit_code = ~DWORD{0};  // the whole code, not just its low byte
   bool wow64 = false;           // ran as a 32-bit program on 64-bit Windows
   std::vector<SeenDialog> dialogs;
@@ -36,8 +36,8 @@ struct ProgramRun {
 // The build folder, where the programs under test are: the parent of the test program's own.
 std::filesystem::path BuildFolder();
 
-// Starts `program` with `arguments`, answers every message box it shows in `how`, and waits for
-// it to end. `on_shown` runs after a box was read and before it is answered; it is given
+// Starts `program` with `arguments`, answers every message box it shows once in `how`, and
+// waits for it to end. `on_shown` runs after a box was read and before it is answered; it is given
 // the program's process.
 ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& arguments, Dismissal how,
                         const std::function<void(HANDLE process)>& on_shown = {},
