@@ -51,6 +51,7 @@ wine_judged wine
 unit_tests_memcheck valgrind
 file_tests_memcheck valgrind
 wine_prefix_tests_memcheck valgrind
+launchers_tests_memcheck valgrind
 CASES
 rm -rf "$work"
 
