@@ -44,23 +44,19 @@ run() {
     </dev/null 2>/dev/null | tr -d '\r'
 }
 game_line='Игра: The Quillbax Show (Квилл Шоу)'
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAILED: $1"; echo "  expected: $2"; echo "  actual:   $3"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 
 as_nobody chmod 444 "$game"
 before=$(sha256sum <"$game")
 out=$(run)
-check "read-only: one error dialog with the not-installed message" \
+check "read-only: one error dialog with the not-installed message" same \
   "dialog	Error	$game_line\\nНе установлена на вашем компьютере	OK
 exit	0" "$out"
-check "read-only: file unchanged" "$before" "$(sha256sum <"$game")"
+check "read-only: file unchanged" same "$before" "$(sha256sum <"$game")"
 
 as_nobody chmod 644 "$game"
 out=$(run)
-check "writable control: success dialog" "dialog	Information" "$(printf '%s\n' "$out" | head -1 | cut -f1,2)"
-check "writable control: patched" ":/QUILL/M" "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)"
+check "writable control: success dialog" same "dialog	Information" "$(printf '%s\n' "$out" | head -1 | cut -f1,2)"
+check "writable control: patched" same ":/QUILL/M" "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)"
 
-echo "$((2 + 2 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

@@ -34,8 +34,9 @@ i686-w64-mingw32-gcc -O2 -municode -o "$work/wine_judge.exe" "$source/test/wine_
 judge() { "$wine" "$work/wine_judge.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 windows() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
-passed=0 failed=0
-result() {  # result NAME OK DETAIL
+. "$source/test/checks.sh"
+# result NAME OK DETAIL: counted with the checks, but said only when it fails: there are thousands.
+result() {
   if [ "$2" = yes ]; then
     passed=$((passed + 1))
   else
@@ -189,5 +190,4 @@ result "hives: every hive of test/wine_hives judged" \
   "$([ "$judged" = "$(find "$hives" -name '*.reg' | wc -l)" ] && echo yes || echo no)" \
   "judged $judged, $(find "$hives" -name '*.reg' | wc -l) hives"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done
