@@ -15,15 +15,18 @@ namespace quillbax {
 namespace {
 
 // `key` in the hive open as `fd`, read in pieces to its end, whatever size fstat gave it (a
-// file in /proc says 0, and another program may be writing it).
-wine::DefaultValueLookup Lookup(int fd, std::u16string_view key) {
-  const wine::ReadMore read = [fd](std::span<char> buffer) -> std::ptrdiff_t {
+// file in /proc says 0, and another program may be writing it), but no further than `left`
+// bytes, less what is read.
+wine::DefaultValueLookup Lookup(int fd, std::u16string_view key, std::size_t& left) {
+  const std::size_t most = left;
+  const wine::ReadMore read = [fd, &left](std::span<char> buffer) -> std::ptrdiff_t {
     while (true) {
       const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+      if (n > 0) left -= std::min(left, static_cast<std::size_t>(n));
       if (n >= 0 || errno != EINTR) return n;
     }
   };
-  return wine::FindDefaultValue(read, key);
+  return wine::FindDefaultValue(read, key, most);
 }
 
 }  // namespace
@@ -35,6 +38,9 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   // Registry links along the path send the lookup elsewhere, as they send Wine's, as many of
   // them one after another as Wine follows; a longer chain, or a loop, ends where Wine's does.
   std::u16string key(key_path);
+  // Each link sends the lookup through the hive again: all the readings together read no more
+  // than one may, so that a hive of many links takes no longer than one without.
+  std::size_t left = wine::kMaxHiveSize;
   for (int hops = 0; hops <= wine::kMaxLinkHops; ++hops) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info;
@@ -46,7 +52,7 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
       problem_ = Say(texts::kNotRegularFile, {path});
       return false;
     }
-    wine::DefaultValueLookup lookup = Lookup(fd.get(), key);
+    wine::DefaultValueLookup lookup = Lookup(fd.get(), key, left);
     if (lookup.link) {
       key = std::move(*lookup.link);
       continue;

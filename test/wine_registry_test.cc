@@ -540,19 +540,29 @@ TEST_F(WinePrefixTest, MissingOrUnreadableHiveIsNotRegistered) {
   EXPECT_EQ(LocateGame(directory, path), Outcome::kNotRegistered);
 }
 
-// Hives on disk that no reading may take long over or hold whole, made sparse: each is read up
-// to the bound that stops it, and the reason says which.
+// Hives on disk that no lookup may take long over or hold whole, made sparse: each is read up
+// to the bound that stops it, and the reason says which. A registry link on the way to the key
+// sends the lookup through the hive again; the bound holds for both readings together.
 TEST_F(WinePrefixTest, HugeHivesAreReadUpToTheirBound) {
   struct Case {
     const char* name;
+    std::string start;  // the lines before the zeros
     std::size_t size;
-    std::size_t line;  // a line feed every so many bytes; 0 for none
-    const Text& reason;
+    std::size_t line;    // a line feed every so many bytes; 0 for none
+    const Text* reason;  // nullptr: the game is found
   };
+  const std::string game = Key(kAppPaths + R"(\\quillbax.exe)", "@=\"C:\\\\q.exe\"\n");
+  const std::string moved =
+      LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Moved\\App Paths") +
+      Key(R"(Software\\Moved\\App Paths\\quillbax.exe)", "@=\"C:\\\\q.exe\"\n");
+  const std::string filler = Key(R"(Software\\Filler)", "");  // the zeros are its lines
   const Case cases[] = {
-      {"1 GiB without a line feed", std::size_t{1} << 30, 0, texts::kNotARegistry},
-      {"lines of 8 MiB, one byte over the bound", wine::kMaxHiveSize + 1, 8 << 20,
-       texts::kHiveTooLarge},
+      {"1 GiB without a line feed", kHeader, std::size_t{1} << 30, 0, &texts::kNotARegistry},
+      {"lines of 8 MiB, one byte over the bound", kHeader, wine::kMaxHiveSize + 1, 8 << 20,
+       &texts::kHiveTooLarge},
+      {"130 MiB, read once", kHeader + game + filler, 130 << 20, 8 << 20, nullptr},
+      {"130 MiB, read twice through a link", kHeader + moved + filler, 130 << 20, 8 << 20,
+       &texts::kHiveTooLarge},
   };
   const std::string hive = (dir_.path() / "system.reg").string();
   for (const Case& c : cases) {
@@ -560,16 +570,17 @@ TEST_F(WinePrefixTest, HugeHivesAreReadUpToTheirBound) {
     {
       const UniqueFd fd(::open(hive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
       ASSERT_TRUE(fd.valid());
-      ASSERT_EQ(::pwrite(fd.get(), kHeader.data(), kHeader.size(), 0),
-                static_cast<ssize_t>(kHeader.size()));
+      ASSERT_EQ(::pwrite(fd.get(), c.start.data(), c.start.size(), 0),
+                static_cast<ssize_t>(c.start.size()));
       for (std::size_t at = c.line; c.line != 0 && at < c.size; at += c.line) {
         ASSERT_EQ(::pwrite(fd.get(), "\n", 1, static_cast<off_t>(at)), 1);
       }
       ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(c.size)), 0);
     }
     WinePrefixRegistry registry(dir_.path().string());
-    EXPECT_FALSE(registry.OpenMachineKey(kRegistrationKey));
-    EXPECT_EQ(registry.problem(), Say(c.reason, {hive, std::to_string(wine::kMaxHiveSize >> 20)}));
+    EXPECT_EQ(registry.OpenMachineKey(kRegistrationKey), c.reason == nullptr);
+    EXPECT_EQ(registry.problem(),
+              c.reason ? Say(*c.reason, {hive, std::to_string(wine::kMaxHiveSize >> 20)}) : "");
   }
 }
 

@@ -318,11 +318,11 @@ bool IsLinkMark(std::string_view line) {
 // The lines of a file read in pieces, one at a time; a final line without its line feed counts
 // too. A line stays valid until the next is taken. What is held at once is bounded whatever
 // the file holds: the line being read (at most kMaxLine bytes, else reading fails) and the
-// piece after it, or the start of a section being skipped; and no more than kMaxHiveSize bytes
+// piece after it, or the start of a section being skipped; and no more than `most` bytes
 // are read in all.
 class Lines {
  public:
-  explicit Lines(const ReadMore& read) : read_(read) {}
+  Lines(const ReadMore& read, std::size_t most) : read_(read), left_(most) {}
 
   std::optional<std::string_view> Next() {
     std::size_t searched = pos_;  // no line feed from pos_ up to here
@@ -400,7 +400,7 @@ class Lines {
 
   // Whether reading failed, or a line was too long to be a registry's.
   bool failed() const { return failed_; }
-  // Whether the file held more than kMaxHiveSize bytes (reading failed then too).
+  // Whether the file held more than the bytes it may (reading failed then too).
   bool too_large() const { return too_large_; }
 
  private:
@@ -466,7 +466,7 @@ class Lines {
 
   // Keeps the text from `keep` on at the front of the buffer, where pos_ then is, and appends
   // the next piece to it. False, with failed() set, on a read error, on an unfinished line longer
-  // than a registry's, or once more than kMaxHiveSize bytes are read.
+  // than a registry's, or once more bytes are read than it may.
   bool Refill(std::size_t keep) {
     const std::size_t kept = text_.size() - keep;
     if (kept > kMaxLine) {
@@ -487,12 +487,12 @@ class Lines {
       std::memmove(buffer_.get(), text_.data() + keep, kept);
     }
     const std::ptrdiff_t n = read_(std::span<char>(buffer_.get() + kept, room));
-    if (n < 0 || static_cast<std::size_t>(n) > kMaxHiveSize - read_so_far_) {
+    if (n < 0 || static_cast<std::size_t>(n) > left_) {
       too_large_ = n >= 0;
       failed_ = true;
       return false;
     }
-    read_so_far_ += static_cast<std::size_t>(n);
+    left_ -= static_cast<std::size_t>(n);
     at_end_ = n == 0;
     text_ = std::string_view(buffer_.get(), kept + static_cast<std::size_t>(n));
     pos_ = 0;
@@ -502,7 +502,7 @@ class Lines {
   const ReadMore& read_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
-  std::size_t read_so_far_ = 0;
+  std::size_t left_;  // bytes it may still read
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_start_ = 0;
@@ -783,8 +783,9 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
 
 }  // namespace
 
-DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path) {
-  Lines lines(read);
+DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path,
+                                    std::size_t most) {
+  Lines lines(read, most);
   return FindIn(lines, key_path);
 }
 

@@ -27,7 +27,7 @@ struct DefaultValueLookup {
     kFound,      // the key is there; `value` is its default value, if it has one
     kNoKey,      // the file is a Wine registry, without that key
     kMalformed,  // not a Wine registry, or the key's own lines do not parse
-    kTooLarge,   // more than a Wine registry holds (kMaxHiveSize bytes, or megabytes of links)
+    kTooLarge,   // more than a Wine registry holds (`most` bytes, or megabytes of links)
   };
   Status status = Status::kMalformed;
   std::optional<StoredValue> value;
@@ -46,7 +46,7 @@ struct DefaultValueLookup {
 inline constexpr int kMaxLinkHops = 32;
 
 // More than a Wine registry holds (Wine's own hives are a few megabytes); a file that goes on
-// longer is not read to its end. It bounds how long one reading takes.
+// longer is not read to its end. It bounds how long a lookup takes.
 inline constexpr std::size_t kMaxHiveSize = std::size_t{256} << 20;
 
 // Fills `buffer` with the next bytes of a file: how many (at most its size), 0 at its end, or -1
@@ -62,10 +62,11 @@ using ReadMore = std::function<std::ptrdiff_t(std::span<char> buffer)>;
 // itself skips what it cannot parse. A quoted string longer than kMaxValueSize characters
 // counts as malformed; hex data that long is kept cut short, marked too_large.
 // The file is read from `read` in pieces to its end, whatever size it was thought to have, but
-// no further than kMaxHiveSize bytes (kTooLarge beyond); it is never held whole, only a line
-// (at most 16 MiB: a longer one makes the file malformed) and a piece at a time. An error from
-// `read` makes the file malformed.
-DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path);
+// no further than `most` bytes (kTooLarge beyond); it is never held whole, only a line (at most
+// 16 MiB: a longer one makes the file malformed) and a piece at a time. An error from `read`
+// makes the file malformed.
+DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path,
+                                    std::size_t most = kMaxHiveSize);
 
 }  // namespace quillbax::wine
 
