@@ -353,20 +353,23 @@ class Lines {
     std::size_t from = pos_;      // where the lines not looked at yet start
     std::size_t searched = pos_;  // no line feed from `from` up to here
     while (true) {
-      std::size_t bracket = LineStartingWith('[', from);
-      std::size_t hash = LineStartingWith('#', from);
+      // A "#" line matters only in a section being skipped: it is looked for up to the next
+      // header.
+      std::size_t bracket = LineStartingWith('[', from, kNone);
+      std::size_t hash = header == kNone ? kNone : LineStartingWith('#', from, bracket);
       from = text_.size();
       while (bracket != kNone || hash != kNone) {
-        if (bracket < hash) {
+        if (hash == kNone) {
           if (wanted(text_.substr(bracket + 1))) {
             pos_ = bracket;
             return Next();
           }
           header = bracket;
-          bracket = LineStartingWith('[', bracket + 1);
+          bracket = LineStartingWith('[', header + 1, kNone);
+          hash = LineStartingWith('#', header + 1, bracket);
           continue;
         }
-        const Mark mark = header == kNone ? Mark::kNo : LinkMarkAt(hash, searched);
+        const Mark mark = LinkMarkAt(hash, searched);
         if (mark == Mark::kYes) {
           pos_ = header;
           return Next();
@@ -375,7 +378,7 @@ class Lines {
           from = hash;
           break;
         }
-        hash = LineStartingWith('#', hash + 1);
+        hash = LineStartingWith('#', hash + 1, bracket);
       }
       if (at_end_) {
         pos_ = text_.size();
@@ -409,7 +412,8 @@ class Lines {
   static constexpr std::size_t kMaxLine = 16 << 20;
   static constexpr std::size_t kKeepSection = 1 << 20;
 
-  // Where `c` first stands in the text from `from` up to `limit`; kNone where it does not.
+  // Where `c` first stands in the text from `from` up to `limit` (at most its end); kNone where
+  // it does not.
   std::size_t Find(char c, std::size_t from, std::size_t limit) const {
     limit = std::min(limit, text_.size());
     if (from >= limit) return kNone;
@@ -435,11 +439,10 @@ class Lines {
     return IsLinkMark(text_.substr(at, end - at)) ? Mark::kYes : Mark::kNo;
   }
 
-  // Where the first line from `from` on that starts with `c` starts; kNone where none is
-  // buffered.
-  std::size_t LineStartingWith(char c, std::size_t from) const {
-    for (std::size_t at = Find(c, from, text_.size()); at != kNone;
-         at = Find(c, at + 1, text_.size())) {
+  // Where the first line from `from` on, before `limit` (kNone: the end of the text), that
+  // starts with `c` starts; kNone where there is none.
+  std::size_t LineStartingWith(char c, std::size_t from, std::size_t limit) const {
+    for (std::size_t at = Find(c, from, limit); at != kNone; at = Find(c, at + 1, limit)) {
       if (at == 0 || text_[at - 1] == '\n') return at;  // the buffer starts with a line
     }
     return kNone;
