@@ -51,11 +51,12 @@ def rounds_of(size, tool, base):
     return sorted(ms / rounds[(size, base)][r] for r, ms in rounds[(size, tool)].items()
                   if r in rounds[(size, base)])
 
-# size -> (job floor ms, ours ms, median of ours over the job floor, run by run in turn)
+# size -> (job floor ms, ours ms, median of ours over the job floor, run by run in turn; the
+# same three for processor time)
 alternate = {}
 for line in open(os.path.join(work, "alternate.txt")):
-    size, floor_ms, ours_ms, pair_ratio = line.split()
-    alternate[int(size)] = (float(floor_ms), float(ours_ms), float(pair_ratio))
+    size, *figures = line.split()
+    alternate[int(size)] = [float(x) for x in figures]
 
 runs = int(open(os.path.join(work, "runs.txt")).read())  # of each program, in bench/alternate.c
 
@@ -98,15 +99,18 @@ print("pairs of ours over the job floor. A drift of a noisy machine falls on bot
 print("it falls on one command's whole batch when a timer runs one command's runs, then the")
 print("other's. For comparison, the rounds of hyperfine below give the ratio in the last column")
 print("(the median of %s rounds' ratios). The goal is %.2f× at every size." % (fast_rounds_text, GOAL))
+print("The processor time of each run (user and system, from `wait4`) leaves out what the wall")
+print("time also holds, the waits for the disk's flush and, on a busy machine, for a processor;")
+print("its ratio is the median over the same pairs.")
 print()
-print("| size | job floor | ours | ours ÷ job floor | within %.2f× | hyperfine rounds (median, range) |" % GOAL)
-print("|---|---|---|---|---|---|")
+print("| size | job floor | ours | ours ÷ job floor | within %.2f× | processor time: job floor, ours | ours ÷ job floor | hyperfine rounds (median, range) |" % GOAL)
+print("|---|---|---|---|---|---|---|---|")
 for s in sizes:
-    floor_ms, ours_ms, r = alternate[s]
+    floor_ms, ours_ms, r, floor_cpu, ours_cpu, cpu_r = alternate[s]
     by_round = rounds_of(s, "ours", "job_floor")
-    print("| %s | %.3f ms | %.3f ms | **%.2f×** | %s | %.2f× (%.2f to %.2f) |" % (
-        size_label(s), floor_ms, ours_ms, r, "yes" if r <= GOAL else "no",
-        ratio(s, "ours", "job_floor"), by_round[0], by_round[-1]))
+    print("| %s | %.3f ms | %.3f ms | **%.2f×** | %s | %.3f ms, %.3f ms | %.2f× | %.2f× (%.2f to %.2f) |" % (
+        size_label(s), floor_ms, ours_ms, r, "yes" if r <= GOAL else "no", floor_cpu, ours_cpu,
+        cpu_r, ratio(s, "ours", "job_floor"), by_round[0], by_round[-1]))
 print()
 print("## Start-up")
 print()
@@ -114,9 +118,10 @@ print("Ours printing its version (`--version`: the process started, the command 
 print("line written) against a static C program that does nothing, %s runs each in turn:" %
       format(runs, ","))
 print()
-print("| empty static program | ours `--version` | ours ÷ empty |")
-print("|---|---|---|")
-print("| %.3f ms | %.3f ms | %.2f× |" % tuple(startup))
+print("| | empty static program | ours `--version` | ours ÷ empty |")
+print("|---|---|---|---|")
+print("| wall time | %.3f ms | %.3f ms | %.2f× |" % tuple(startup[:3]))
+print("| processor time | %.3f ms | %.3f ms | %.2f× |" % tuple(startup[3:]))
 print()
 print("## A hostile home")
 print()
