@@ -87,7 +87,9 @@ TEST(ShellWord, ReadsBackAsTheSameBytes) {
     SCOPED_TRACE(Shown(text) + " as " + word);
     EXPECT_EQ(Shown(word), word);
     EXPECT_EQ(ReadBack("bash", word), text);
-    if (::access("/bin/zsh", X_OK) == 0) EXPECT_EQ(ReadBack("zsh", word), text);
+    if (::access("/bin/zsh", X_OK) == 0) {
+      EXPECT_EQ(ReadBack("zsh", word), text);
+    }
   }
 }
 
