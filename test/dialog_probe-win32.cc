@@ -1,6 +1,7 @@
 #include "test/dialog_probe-win32.h"
 
 #include <array>
+#include <vector>
 
 namespace quillbax {
 namespace {
@@ -10,6 +11,8 @@ constexpr int kMessageIconId = 0x0440;  // and the one that holds its icon
 // How long a box may take to be ready, or to close once answered, under Wine through QEMU on a
 // busy machine.
 constexpr DWORD kAnswerTakenMs = 10000;
+// How long a box in its message loop may take to draw its icon.
+constexpr DWORD kIconDrawnMs = 3000;
 
 struct Search {
   DWORD process_id;
@@ -82,6 +85,68 @@ void Answer(HWND dialog, Dismissal how) {
   }
 }
 
+// The pixels of `icon` drawn at `size` on `face`, or, with no icon, of the screen at `at`; as
+// 0x00RRGGBB, row by row from the top.
+std::vector<DWORD> Pixels(HICON icon, COLORREF face, POINT at, SIZE size) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::vector<DWORD> pixels;
+  if (bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    if (icon) {
+      HBRUSH brush = CreateSolidBrush(face);
+      const RECT all{0, 0, size.cx, size.cy};
+      FillRect(memory, &all, brush);
+      DeleteObject(brush);
+      DrawIconEx(memory, 0, 0, icon, size.cx, size.cy, 0, nullptr, DI_NORMAL);
+    } else {
+      BitBlt(memory, 0, 0, size.cx, size.cy, screen, at.x, at.y, SRCCOPY);
+    }
+    GdiFlush();
+    const auto* first = static_cast<const DWORD*>(bits);
+    pixels.assign(first, first + size.cx * size.cy);
+    for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// Which stock icon the box's icon control shows. Its icon handle is of no use here: under Wine
+// a stock icon has another handle in each process, and an icon of another process cannot be
+// read (GetIconInfo fails). So the control as drawn on the screen is compared, pixel for pixel,
+// with each stock icon drawn here on the dialogs' face colour; a box not yet painted is looked
+// at again until `deadline`.
+BoxIcon IconOf(HWND dialog, ULONGLONG deadline) {
+  HWND control = GetDlgItem(dialog, kMessageIconId);
+  if (!control) return BoxIcon::kNone;
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  const POINT at{rect.left, rect.top};
+  const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+  if (size.cx <= 0 || size.cy <= 0) return BoxIcon::kOther;
+  const COLORREF face = GetSysColor(COLOR_3DFACE);
+  const std::vector<DWORD> error = Pixels(LoadIcon(nullptr, IDI_ERROR), face, at, size);
+  const std::vector<DWORD> information = Pixels(LoadIcon(nullptr, IDI_INFORMATION), face, at, size);
+  for (;;) {
+    const std::vector<DWORD> shown = Pixels(nullptr, face, at, size);
+    if (!shown.empty() && shown == error) return BoxIcon::kError;
+    if (!shown.empty() && shown == information) return BoxIcon::kInformation;
+    if (GetTickCount64() >= deadline) return BoxIcon::kOther;
+    Sleep(50);
+  }
+}
+
 // Waits for `dialog` to go once answered: closed, or hidden as it closes, or the program ended.
 // False when it is still there at `deadline`: the answer was not taken.
 bool GoneBy(HWND dialog, HANDLE process, ULONGLONG deadline) {
@@ -136,7 +201,7 @@ ProgramRun RunAndAnswer(const std::wstring& program, const std::wstring& argumen
     seen.title = TextOf(search.found);
     seen.text = TextOf(GetDlgItem(search.found, kMessageTextId));
     for (HWND button : ButtonsOf(search.found)) seen.buttons.push_back(TextOf(button));
-    seen.has_icon = GetDlgItem(search.found, kMessageIconId) != nullptr;
+    seen.icon = IconOf(search.found, GetTickCount64() + kIconDrawnMs);
     run.dialogs.push_back(seen);
     if (on_shown) on_shown(process.hProcess);
     // Answered once, as a person answers: a box that ignores it ends the run unfinished.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,25 @@ enum class Dismissal {
   kClick,     // a click on the button
 };
 
+// The icon a message box shows.
+enum class BoxIcon {
+  kNone,         // no icon control
+  kError,        // the stock error icon (MB_ICONERROR, IDI_ERROR)
+  kInformation,  // the stock information icon (MB_ICONINFORMATION, IDI_INFORMATION)
+  kOther,        // an icon control showing neither, or not drawn within the time allowed
+};
+
+inline void PrintTo(BoxIcon icon, std::ostream* out) {
+  constexpr const char* kNames[] = {"no icon", "the error icon", "the information icon",
+                                    "another icon"};
+  *out << kNames[static_cast<int>(icon)];
+}
+
 struct SeenDialog {
   std::wstring title;
   std::wstring text;
   std::vector<std::wstring> buttons;  // captions, in z-order
-  bool has_icon = false;
+  BoxIcon icon = BoxIcon::kNone;
 };
 
 struct ProgramRun {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cwchar>
 #include <string>
 
 #include "patch/patch_table.h"
@@ -29,6 +31,11 @@ std::wstring SuccessText() {
   return kGameLine +
          L"*** Подключена Музыка в Игре ***\nПриятной Вам Игры!\n\nОбновления для игр ищите на\n" +
          host;
+}
+
+// The button's caption is Windows' own, in the language of its interface.
+std::wstring OkCaption() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? L"ОК" : L"OK";
 }
 
 std::wstring ProgramPath() { return BuildFolder() / L"quillbax_ptch.exe"; }
@@ -165,20 +172,22 @@ TEST_P(ProgramTest, ShowsOneMessageExitsWithZeroAndChangesOnlyThePatch) {
   EXPECT_EQ(run.exit_code, 0u);
   ASSERT_EQ(run.dialogs.size(), 1u);
   const SeenDialog& dialog = run.dialogs[0];
-  EXPECT_EQ(dialog.buttons, std::vector<std::wstring>{L"OK"});
-  EXPECT_TRUE(dialog.has_icon);
+  EXPECT_EQ(dialog.buttons, std::vector<std::wstring>{OkCaption()});
   switch (c.expect) {
     case Expect::kSuccess:
       EXPECT_EQ(dialog.title, L"Information");
       EXPECT_EQ(dialog.text, SuccessText());
+      EXPECT_EQ(dialog.icon, BoxIcon::kInformation);
       break;
     case Expect::kNotInstalled:
       EXPECT_EQ(dialog.title, L"Error");
       EXPECT_EQ(dialog.text, kNotInstalledText);
+      EXPECT_EQ(dialog.icon, BoxIcon::kError);
       break;
     case Expect::kUnsupported:
       EXPECT_EQ(dialog.title, L"Error");
       EXPECT_EQ(dialog.text, kUnsupportedText);
+      EXPECT_EQ(dialog.icon, BoxIcon::kError);
       break;
   }
 
@@ -194,6 +203,19 @@ TEST_P(ProgramTest, ShowsOneMessageExitsWithZeroAndChangesOnlyThePatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, ProgramTest, testing::ValuesIn(kCases), CaseName());
+
+// The Windows this run stands for, by its ANSI code page (QUILLBAX_ANSI_CODE_PAGE, set by ctest):
+// the program's texts are read back under one whose code page is not theirs, and under a Russian
+// one. A run under another locale would check the texts under a Windows nobody meant.
+TEST(AnsiCodePageTest, IsTheOneThisRunStandsFor) {
+  std::array<wchar_t, 16> want{};
+  if (!GetEnvironmentVariableW(L"QUILLBAX_ANSI_CODE_PAGE", want.data(),
+                               static_cast<DWORD>(want.size()))) {
+    GTEST_SKIP()
+        << "QUILLBAX_ANSI_CODE_PAGE is not set: this run stands for no Windows in particular";
+  }
+  EXPECT_EQ(GetACP(), std::wcstoul(want.data(), nullptr, 10));
+}
 
 TEST(ProgramRerunTest, SecondRunShowsTheSameMessageAndLeavesTheFileAsTheFirstDid) {
   TestRegistration::Remove();
