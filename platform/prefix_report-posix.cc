@@ -154,7 +154,10 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
     for (const launchers::PlaceLookedIn& place : search.looked_in) {
       text += "  " + place.launcher + ": " + Shown(place.place) + "\n";
     }
-    text += "\n" + Say(texts::kListFound, {std::to_string(search.prefixes.size())}) + "\n";
+    // Appended piece by piece: GCC 12 at -O3 takes "\n" + string for an overlapping copy
+    // (a false -Wrestrict).
+    text += '\n';
+    text += Say(texts::kListFound, {std::to_string(search.prefixes.size())}) + "\n";
     std::size_t holding = 0;
     std::map<std::string, launchers::PrefixVerdict> verdicts;
     for (const launchers::FoundPrefix& prefix : search.prefixes) {
@@ -164,7 +167,8 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
       if (state.verdict.copy != launchers::GameCopy::kNotRegistered) ++holding;
       verdicts[prefix.folder] = std::move(state.verdict);
     }
-    text += "\n" + Say(texts::kListHolding, {std::to_string(holding)}) + "\n";
+    text += '\n';
+    text += Say(texts::kListHolding, {std::to_string(holding)}) + "\n";
     // Which a run would take, by the rule a run follows; where $WINEPREFIX is set, the run
     // takes that instead, as said above.
     if (!sources.wine_prefix) {
