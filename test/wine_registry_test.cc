@@ -231,15 +231,24 @@ TEST_F(WinePrefixTest, RegistryLinksOnTheWayAreFollowed) {
            LinkKey(R"(Software\\Middle)", u"\\Registry\\Machine\\Software\\Last") +
            LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Middle"),
        {}},
+      // Each of these holds the game's key where a lookup that mishandled the links would
+      // find it: written at a path before a link was made over it (which Wine then no longer
+      // reaches, as test/wine_hives' link-made-after-the-section shows), or where a link out of
+      // the machine's registry would land if taken for a machine path.
       {"a link whose target lacks the key",
-       kHeader + Key(R"(Software\\Moved)", "") +
+       kHeader + Key(kAppPaths + R"(\\quillbax.exe)", game) + Key(R"(Software\\Moved)", "") +
            LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Moved"),
        Outcome::kNotRegistered},
       {"a link to the user's registry",
-       kHeader + LinkKey(kAppPaths, u"\\Registry\\User\\S-1-5-21\\App Paths"),
+       kHeader + Key(kAppPaths + R"(\\quillbax.exe)", game) +
+           Key(R"(S-1-5-21\\App Paths\\quillbax.exe)", game) +
+           Key(R"(User\\S-1-5-21\\App Paths\\quillbax.exe)", game) +
+           LinkKey(kAppPaths, u"\\Registry\\User\\S-1-5-21\\App Paths"),
        Outcome::kNotRegistered},
       {"links that go round in a circle",
-       kHeader + LinkKey(R"(Software\\A)", u"\\Registry\\Machine\\Software\\B") +
+       kHeader + Key(kAppPaths + R"(\\quillbax.exe)", game) +
+           Key(R"(Software\\A\\quillbax.exe)", game) + Key(R"(Software\\B\\quillbax.exe)", game) +
+           LinkKey(R"(Software\\A)", u"\\Registry\\Machine\\Software\\B") +
            LinkKey(R"(Software\\B)", u"\\Registry\\Machine\\Software\\A") +
            LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\A"),
        Outcome::kNotRegistered},
