@@ -13,6 +13,7 @@ stand-in game.
 import hashlib
 import json
 import os
+import pwd
 import shutil
 import subprocess
 import sys
@@ -748,6 +749,20 @@ def main():
     check("not registered in the named prefix, in Russian: the reason in Russian",
           result is not None and result.returncode == 1 and
           f"{home}/unregistered/system.reg: игра там не зарегистрирована" in err, err)
+
+    # With HOME unset, the home is the user database's, as every program takes it: --list,
+    # which changes nothing, says where it looked.
+    database_home = pwd.getpwuid(os.getuid()).pw_dir
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("HOME", "WINEPREFIX", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                                "DISPLAY", "WAYLAND_DISPLAY")}
+    environment["LC_ALL"] = "C.UTF-8"
+    listed = subprocess.run([PROGRAM, "--list"], env=environment, stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=60, cwd=WORK)
+    out = listed.stdout.decode(errors="replace")
+    check("HOME unset: the search starts in the user database's home",
+          listed.returncode == 0 and f"  Wine: {database_home}/.wine\n" in out and
+          "No home folder" not in out, out[:1000] + listed.stderr.decode(errors="replace"))
 
     # --help, the README and the manual page list the same places.
     source = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
