@@ -2,21 +2,24 @@
 """Usage: make_seeds.py
 
 Writes the seeds of the fuzzers of other programs' files into the folders beside it, each
-made by the writer that program uses: PyYAML's safe_dump (Lutris, Bottles), Python's
-json.dumps(indent=2) (Heroic, Faugus, Minigalaxy), the vdf module's KeyValues (Steam), xauth
+made by the writer that program uses (test/launcher_files.py: PyYAML's safe_dump for Lutris
+and Bottles, Python's json as Heroic, Faugus and Minigalaxy write it, the vdf module for Steam), xauth
 (the session's Xauthority file, for the host "fuzzhost" that xauthority_fuzzer asks for). The
 seeds of the search name folders of the home prefix_search_fuzzer lays out ("~/pfx",
 "$HOME/many", ...), each behind the letter that picks its file.
 """
-import json
 import os
 import subprocess
 import tempfile
 
-import vdf
+import sys
+
 import yaml
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from launcher_files import (bottles_settings, faugus_json, faugus_settings,  # noqa: E402
+                            heroic_game, heroic_settings, libraryfolders, minigalaxy_settings)
 # Cyrillic and long, as players' folders are: PyYAML escapes it and wraps the line.
 CYRILLIC = "Игры/Квилл Шоу — издание с музыкой и всеми дополнениями, версия для Linux"
 
@@ -42,47 +45,10 @@ def bottle(path):
                           default_flow_style=False)
 
 
-def heroic_game(prefix):
-    # Heroic writes JSON.stringify(settings, null, 2): text as it stands, Cyrillic unescaped.
-    return json.dumps({"quillbax": {"autoInstallDxvk": True, "winePrefix": prefix,
-                                    "wineVersion": {"bin": "/usr/bin/wine", "name": "Wine",
-                                                    "type": "wine"}, "maxSharpness": 5,
-                                    "launcherArgs": None},
-                       "version": "v0", "explicit": True}, indent=2, ensure_ascii=False)
-
-
-def heroic_config(directory, prefix):
-    return json.dumps({"defaultSettings": {"defaultWinePrefixDir": directory,
-                                           "winePrefix": prefix, "wineCrossoverBottle": "Heroic",
-                                           "customThemesPath": "", "maxWorkers": 0},
-                       "version": "v0"}, indent=2, ensure_ascii=False)
-
-
 def faugus_games(*prefixes):
-    return json.dumps([{"gameid": f"g{i}", "title": "Квилл Шоу", "path": "/x/quillbax.exe",
-                        "prefix": p, "runner": "GE-Proton", "mangohud": False}
-                       for i, p in enumerate(prefixes)], indent=2)
-
-
-def faugus_config(prefix):
-    return json.dumps({"default-prefix": prefix, "close-onlaunch": False,
-                       "default-runner": "GE-Proton"}, indent=2)
-
-
-def minigalaxy(directory):
-    return json.dumps({"locale": "ru_RU", "install_dir": directory, "keep_installers": False,
-                       "games": [1207658924]}, indent=2)
-
-
-def libraryfolders(*paths, old_form=False):
-    if old_form:  # before 2021: "1" "/path"
-        return vdf.dumps({"LibraryFolders": {"TimeNextStatsReport": "1700000000",
-                                             **{str(i + 1): p for i, p in enumerate(paths)}}},
-                         pretty=True)
-    return vdf.dumps({"libraryfolders": {str(i): {"path": p, "label": "", "contentid": "42",
-                                                  "apps": {"228980": "12345"}}
-                                         for i, p in enumerate(paths)}}, pretty=True)
-
+    return faugus_json([{"gameid": f"g{i}", "title": "Квилл Шоу", "path": "/x/quillbax.exe",
+                         "prefix": p, "runner": "GE-Proton", "mangohud": False}
+                        for i, p in enumerate(prefixes)])
 
 def write(folder, name, text):
     os.makedirs(os.path.join(HERE, folder), exist_ok=True)
@@ -92,18 +58,18 @@ def write(folder, name, text):
 
 write("yaml", "lutris-game.yml", lutris_game(f"/home/u/{CYRILLIC}/pfx"))
 write("yaml", "lutris-quotes.yml", lutris_game(f"/home/u/it's \"quoted\": a: b #1 {'x' * 90}"))
-write("yaml", "bottles-data.yml", yaml.safe_dump(
-    {"custom_bottles_path": "/home/u/Bottles Elsewhere", "notes": {}}, default_flow_style=False))
+write("yaml", "bottles-data.yml", bottles_settings("/home/u/Bottles Elsewhere"))
 write("yaml", "bottles-placeholder.yml",
       yaml.safe_dump({"Path": "/home/u/Моя бутылка/Квилл"}, default_flow_style=False))
 write("yaml", "bottle.yml", bottle("/home/u/Моя бутылка/Квилл"))
 
 write("json", "heroic-game.json", heroic_game(f"/home/u/Heroic Games/{CYRILLIC}"))
 write("json", "heroic-config.json",
-      heroic_config("/home/u/Heroic Prefixes", "/home/u/Heroic Prefixes/shared"))
+      heroic_settings({"defaultWinePrefixDir": "/home/u/Heroic Prefixes",
+                       "winePrefix": "/home/u/Heroic Prefixes/shared"}))
 write("json", "faugus-games.json", faugus_games("/gone", "$HOME/Faugus Prefixes/квилл"))
-write("json", "faugus-config.json", faugus_config("~/Faugus"))
-write("json", "minigalaxy-config.json", minigalaxy("/home/u/GOG"))
+write("json", "faugus-config.json", faugus_settings("~/Faugus"))
+write("json", "minigalaxy-config.json", minigalaxy_settings("/home/u/GOG"))
 
 write("key_values", "libraryfolders.vdf",
       libraryfolders("/home/u/.local/share/Steam", "/home/u/SSD \"fast\" \\ games/SteamLibrary"))
@@ -114,14 +80,14 @@ write("key_values", "libraryfolders-one.vdf", libraryfolders("/home/u/.local/sha
 SEARCH = [
     ("portproton.conf", "~/pp\n/usr/bin/bash\n"),
     ("faugus-games.json", faugus_games("$HOME/many/a", "${HOME}/pfx", "~/gone", "$LONG/x")),
-    ("faugus-config.json", faugus_config("$HOME/many")),
+    ("faugus-config.json", faugus_settings("$HOME/many")),
     ("lutris-game.yml", lutris_game("~/pfx")),
     ("bottles-data.yml",
-     yaml.safe_dump({"custom_bottles_path": "~/many", "notes": {}}, default_flow_style=False)),
+     bottles_settings("~/many")),
     ("bottles-placeholder.yml", bottle("~/many/a")),
     ("heroic-game.json", heroic_game("~/many/b")),
-    ("heroic-config.json", heroic_config("~/many", "~/pfx")),
-    ("minigalaxy-config.json", minigalaxy("~/many/b")),
+    ("heroic-config.json", heroic_settings({"defaultWinePrefixDir": "~/many", "winePrefix": "~/pfx"})),
+    ("minigalaxy-config.json", minigalaxy_settings("~/many/b")),
     ("libraryfolders.vdf", libraryfolders("~/.local/share/Steam", "~/lib")),
 ]
 for index, (name, text) in enumerate(SEARCH):
