@@ -10,8 +10,8 @@
 
 #include "launchers/json_document.h"
 #include "launchers/key_values.h"
-#include "launchers/settings_file.h"
 #include "launchers/yaml_document.h"
+#include "platform/file_reading-posix.h"
 
 namespace quillbax::launchers {
 namespace {
@@ -208,7 +208,7 @@ class Search {
     for (const std::string_view list : kSteamLibraryLists) {
       const std::string path = folder + "/" + std::string(list);
       looked_in_.push_back({std::string(launcher_), path});
-      const std::optional<std::string> text = ReadSettingsFile(path);
+      const std::optional<std::string> text = ReadWholeFile(path);
       if (!text) continue;
       const std::optional<std::vector<KeyValue>> document = ParseKeyValues(*text);
       if (!document || document->empty()) continue;
@@ -228,7 +228,7 @@ class Search {
   void ReadSettings(const std::string& base, std::string_view pattern, SettingsReader read) {
     for (const std::string& file : Expand(base, pattern)) {
       if (settings_read_ >= kMaxSettingsRead) return;
-      if (const std::optional<std::string> text = ReadSettingsFile(file)) {
+      if (const std::optional<std::string> text = ReadWholeFile(file)) {
         settings_read_ += text->size();
         read(*text, *this);
       }

@@ -7,17 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quillbax::launchers {
+#include "platform/user_folders-posix.h"
 
-// The folders a user's launchers keep their files in.
-struct UserFolders {
-  std::string home;
-  std::string data_home;    // $XDG_DATA_HOME where it is an absolute path, else ~/.local/share
-  std::string config_home;  // $XDG_CONFIG_HOME where it is an absolute path, else ~/.config
-  // An environment variable's value, for settings that name folders by them; nothing when
-  // unset.
-  std::function<std::optional<std::string>(const std::string&)> variable;
-};
+namespace quillbax::launchers {
 
 // A Wine prefix a launcher made (a folder that holds a system.reg).
 struct FoundPrefix {

@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "platform/handles-posix.h"
-#include "platform/texts-posix.h"
 
 namespace quillbax {
 namespace {
@@ -31,9 +29,15 @@ wine::DefaultValueLookup Lookup(int fd, std::u16string_view key, std::size_t& le
 
 }  // namespace
 
+bool WinePrefixRegistry::Refuse(Problem problem) {
+  problem_ = problem;
+  return false;
+}
+
 bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   open_ = false;
   default_value_.reset();
+  error_ = 0;
   const std::string path = hive_path();
   // Registry links along the path send the lookup elsewhere, as they send Wine's, as many of
   // them one after another as Wine follows; a longer chain, or a loop, ends where Wine's does.
@@ -45,12 +49,11 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info;
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
-      problem_ = path + ": " + std::strerror(errno);
-      return false;
+      error_ = errno;
+      return Refuse(Problem::kSystemError);
     }
     if (!S_ISREG(info.st_mode)) {
-      problem_ = Say(texts::kNotRegularFile, {path});
-      return false;
+      return Refuse(Problem::kNotRegularFile);
     }
     wine::DefaultValueLookup lookup = Lookup(fd.get(), key, left);
     if (lookup.link) {
@@ -59,23 +62,19 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
     }
     switch (lookup.status) {
       case wine::DefaultValueLookup::Status::kFound:
-        problem_.clear();
+        problem_ = Problem::kNone;
         open_ = true;
         default_value_ = std::move(lookup.value);
         return true;
       case wine::DefaultValueLookup::Status::kNoKey:
-        problem_ = Say(texts::kNotRegisteredThere, {path});
-        return false;
+        return Refuse(Problem::kNotRegistered);
       case wine::DefaultValueLookup::Status::kMalformed:
-        problem_ = Say(texts::kNotARegistry, {path});
-        return false;
+        return Refuse(Problem::kNotARegistry);
       case wine::DefaultValueLookup::Status::kTooLarge:
-        problem_ = Say(texts::kHiveTooLarge, {path, std::to_string(wine::kMaxHiveSize >> 20)});
-        return false;
+        return Refuse(Problem::kTooLarge);
     }
   }
-  problem_ = Say(texts::kLinksInACircle, {path});
-  return false;
+  return Refuse(Problem::kLinksInACircle);
 }
 
 Registry::Value WinePrefixRegistry::ReadDefaultValue(std::span<std::byte> buffer) {

@@ -20,13 +20,27 @@ class WinePrefixRegistry final : public Registry {
   Value ReadDefaultValue(std::span<std::byte> buffer) override;
 
   std::string hive_path() const { return prefix_ + "/system.reg"; }
-  // Why the key could not be opened, in words for the person at the terminal; empty when it
-  // was.
-  const std::string& problem() const { return problem_; }
+
+  // Why the key could not be opened; kNone when it was.
+  enum class Problem {
+    kNone,
+    kSystemError,     // the hive could not be opened or looked at: error() says why
+    kNotRegularFile,  // a folder, a FIFO, a device
+    kNotRegistered,   // a Wine registry without the key
+    kNotARegistry,    // not a Wine registry
+    kTooLarge,        // larger than a lookup reads (wine::kMaxHiveSize)
+    kLinksInACircle,  // registry links that lead on further than Wine follows them
+  };
+  Problem problem() const { return problem_; }
+  // The errno of a kSystemError.
+  int error() const { return error_; }
 
  private:
+  bool Refuse(Problem problem);
+
   std::string prefix_;
-  std::string problem_;
+  Problem problem_ = Problem::kNone;
+  int error_ = 0;
   bool open_ = false;
   std::optional<wine::StoredValue> default_value_;
 };

@@ -5,33 +5,35 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "patch/game_path.h"
-#include "platform/texts-posix.h"
-#include "wine_prefix/utf8.h"
-#include "wine_prefix/wine_path.h"
+#include "text/utf8.h"
 
 namespace quillbax {
 bool PosixTargetFile::Open(const GamePath& path) {
   const std::optional<std::string> name = Utf16ToUtf8(path.view());
   if (!name) {
     path_.clear();
-    SetProblem(Say(texts::kPathNotUnicode));
-    return false;
+    return Refuse(Problem::kPathNotUnicode);
   }
   return OpenHostPath(*name);
 }
 
-bool PosixTargetFile::Failed() {
-  SetProblem(path_ + ": " + std::strerror(errno));
+bool PosixTargetFile::Refuse(Problem problem, wine::PathRefusal refusal) {
+  problem_ = problem;
+  refusal_ = refusal;
   return false;
+}
+
+bool PosixTargetFile::Failed() {
+  error_ = errno;
+  return Refuse(Problem::kSystemError);
 }
 
 bool PosixTargetFile::OpenHostPath(const std::string& path) {
   path_ = path;
-  problem_.clear();
+  problem_ = Problem::kNone;
   size_.reset();
   lease_ = Lease::kUnknown;
   // O_NONBLOCK keeps a FIFO or a device from stalling the open; RegularFileSize turns them away.
@@ -45,8 +47,7 @@ bool PosixTargetFile::OpenHostPath(const std::string& path) {
   lease_ = TakeWriteLease();
   if (lease_ == Lease::kInUse) {
     fd_.Close();
-    SetProblem(Say(texts::kInUse, {path_}));
-    return false;
+    return Refuse(Problem::kInUse);
   }
   return true;
 }
@@ -65,7 +66,7 @@ std::optional<std::uint64_t> PosixTargetFile::RegularFileSize() {
     return std::nullopt;
   }
   if (!S_ISREG(info.st_mode)) {
-    SetProblem(Say(texts::kNotRegularFile, {path_}));
+    Refuse(Problem::kNotRegularFile);
     return std::nullopt;
   }
   size_ = static_cast<std::uint64_t>(info.st_size);
@@ -80,8 +81,7 @@ bool PosixTargetFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Failed();
     if (n == 0) {
-      SetProblem(Say(texts::kEndsEarly, {path_}));
-      return false;
+      return Refuse(Problem::kEndsEarly);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -96,8 +96,7 @@ bool PosixTargetFile::WriteAt(std::uint64_t offset, std::span<const std::byte> b
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Failed();
     if (n == 0) {
-      SetProblem(Say(texts::kWroteNothing, {path_}));
-      return false;
+      return Refuse(Problem::kWroteNothing);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -114,14 +113,10 @@ bool PosixTargetFile::Commit() {
 void PosixTargetFile::Close() { fd_.Close(); }
 
 bool WineTargetFile::Open(const GamePath& path) {
+  game_path_ = path.view();
   wine::PathRefusal why = wine::PathRefusal::kNoPrefix;
   const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view(), &why);
-  if (!host) {
-    const std::optional<std::string> shown = Utf16ToUtf8(path.view());
-    SetProblem(shown ? Say(texts::kPathUnresolved, {*shown, prefix_, Explain(why)})
-                     : Say(texts::kPathUnresolvedUnshown, {prefix_, Explain(why)}));
-    return false;
-  }
+  if (!host) return Refuse(Problem::kUnresolved, why);
   return OpenHostPath(*host);
 }
 

@@ -6,6 +6,7 @@
 
 #include "patch/target_file.h"
 #include "platform/handles-posix.h"
+#include "wine_prefix/wine_path.h"
 
 namespace quillbax {
 
@@ -20,7 +21,7 @@ namespace quillbax {
 // The process must not be ended by SIGIO: the kernel sends it to the lease holder when another
 // process opens the file. With SIGIO ignored, that process waits for the close instead.
 //
-// Each step that fails records why, in words for the person at the terminal.
+// Each step that fails records why, as a value (problem()).
 class PosixTargetFile : public TargetFile {
  public:
   // kReadOnly opens the file for reading alone (looking, not patching); WriteAt then fails.
@@ -41,25 +42,41 @@ class PosixTargetFile : public TargetFile {
 
   // The host path last opened, or tried; empty before any.
   const std::string& host_path() const { return path_; }
-  // Why the last step on the file failed ("<path>: <the system's error text>"); empty when
-  // none did.
-  const std::string& problem() const { return problem_; }
+
+  // Why the last step on the file failed; kNone when none did.
+  enum class Problem {
+    kNone,
+    kSystemError,     // error() says why
+    kPathNotUnicode,  // the game path is not valid UTF-16
+    kUnresolved,      // the game path leads to no host path: refusal() says why
+    kInUse,           // another process has the file open or mapped
+    kNotRegularFile,  // a folder, a FIFO, a device
+    kEndsEarly,       // a read reached the end of the file
+    kWroteNothing,    // a write wrote nothing, with no error
+  };
+  Problem problem() const { return problem_; }
+  // The errno of a kSystemError.
+  int error() const { return error_; }
+  // Why a kUnresolved game path leads nowhere.
+  wine::PathRefusal refusal() const { return refusal_; }
   // The size RegularFileSize last found.
   std::optional<std::uint64_t> size() const { return size_; }
 
  protected:
-  void SetProblem(std::string problem) { problem_ = std::move(problem); }
+  bool Refuse(Problem problem, wine::PathRefusal refusal = wine::PathRefusal::kNoPrefix);
 
  private:
   Lease TakeWriteLease();
-  // Records "<path>: <strerror(errno)>" and returns false.
+  // Records kSystemError with errno and returns false.
   bool Failed();
 
   Access access_;
   UniqueFd fd_;
   Lease lease_ = Lease::kUnknown;
   std::string path_;
-  std::string problem_;
+  Problem problem_ = Problem::kNone;
+  int error_ = 0;
+  wine::PathRefusal refusal_ = wine::PathRefusal::kNoPrefix;
   std::optional<std::uint64_t> size_;
 };
 
@@ -72,8 +89,13 @@ class WineTargetFile final : public PosixTargetFile {
 
   bool Open(const GamePath& path) override;
 
+  const std::string& prefix() const { return prefix_; }
+  // The game path last given to Open.
+  const std::u16string& game_path() const { return game_path_; }
+
  private:
   std::string prefix_;
+  std::u16string game_path_;
 };
 
 // This platform's own file layer, for whatever opens host paths.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <utility>
 
 namespace quillbax {
 namespace {
@@ -23,24 +22,22 @@ std::string XdgFolder(const char* variable, const std::string& home, const char*
 
 }  // namespace
 
-launchers::PrefixSources PrefixSourcesOfThisProcess(std::string named) {
-  launchers::PrefixSources sources;
-  sources.named = std::move(named);
-  if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix) {
-    sources.wine_prefix = prefix;
-  }
+std::optional<UserFolders> UserFoldersOfThisProcess() {
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     const passwd* user = getpwuid(getuid());
     home = user ? user->pw_dir : nullptr;
   }
-  if (home && *home) {
-    const std::string folder = home;
-    sources.user_folders =
-        launchers::UserFolders{folder, XdgFolder("XDG_DATA_HOME", folder, "/.local/share"),
-                               XdgFolder("XDG_CONFIG_HOME", folder, "/.config"), Variable};
-  }
-  return sources;
+  if (!home || !*home) return std::nullopt;
+  const std::string folder = home;
+  return UserFolders{folder, XdgFolder("XDG_DATA_HOME", folder, "/.local/share"),
+                     XdgFolder("XDG_CONFIG_HOME", folder, "/.config"), Variable};
+}
+
+std::optional<std::string> WinePrefixOfThisProcess() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (!prefix || !*prefix) return std::nullopt;
+  return std::string(prefix);
 }
 
 }  // namespace quillbax

@@ -3,7 +3,7 @@
 // left as Windows sets it.
 #include <windows.h>
 
-#include "platform/dll_search-win32.h"
+#include "windows_program/dll_search.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc > 1 && lstrcmpW(argv[1], L"--restrict") == 0 &&

@@ -14,8 +14,8 @@
 #include "launchers/json_document.h"
 #include "launchers/key_values.h"
 #include "launchers/prefix_decision.h"
-#include "launchers/settings_file.h"
 #include "launchers/yaml_document.h"
+#include "platform/file_reading-posix.h"
 
 namespace quillbax::launchers {
 namespace {
@@ -56,10 +56,10 @@ TEST(SettingsFile, ReadsOnlyRegularFilesWithinTheCap) {
   const std::string regular = folder.path() + "/regular";
   WriteFile(regular, "game:\n  prefix: /x\n");
   const std::string at_cap = folder.path() + "/at-cap";
-  WriteFile(at_cap, std::string(kMaxSettingsFileSize, 'x'));
+  WriteFile(at_cap, std::string(kMaxWholeFileSize, 'x'));
   const std::string over_cap = folder.path() + "/over-cap";
   WriteFile(over_cap, "");
-  fs::resize_file(over_cap, kMaxSettingsFileSize + 1);
+  fs::resize_file(over_cap, kMaxWholeFileSize + 1);
   const std::string fifo = folder.path() + "/fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes it: opening must not wait
   const std::string zero = folder.path() + "/zero";
@@ -67,12 +67,12 @@ TEST(SettingsFile, ReadsOnlyRegularFilesWithinTheCap) {
   const std::string loop = folder.path() + "/loop";
   fs::create_symlink("loop", loop);
 
-  EXPECT_EQ(ReadSettingsFile(regular), "game:\n  prefix: /x\n");
-  EXPECT_EQ(ReadSettingsFile(at_cap).value_or("").size(), kMaxSettingsFileSize);
+  EXPECT_EQ(ReadWholeFile(regular), "game:\n  prefix: /x\n");
+  EXPECT_EQ(ReadWholeFile(at_cap).value_or("").size(), kMaxWholeFileSize);
   for (const std::string& refused :
        {over_cap, fifo, zero, loop, folder.path(), folder.path() + "/missing"}) {
     SCOPED_TRACE(refused);
-    EXPECT_FALSE(ReadSettingsFile(refused));
+    EXPECT_FALSE(ReadWholeFile(refused));
   }
 }
 

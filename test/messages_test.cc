@@ -7,7 +7,7 @@
 #include <string>
 
 #include "publisher_host.h"
-#include "wine_prefix/utf8.h"
+#include "text/utf8.h"
 
 #include "test/case_name.h"
 

@@ -9,7 +9,7 @@
 
 #include "patch/game_location.h"
 #include "platform/registry-posix.h"
-#include "wine_prefix/utf8.h"
+#include "text/utf8.h"
 
 namespace quillbax {
 

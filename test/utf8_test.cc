@@ -1,5 +1,5 @@
 // The text conversions the Linux program reads a Wine prefix with.
-#include "wine_prefix/utf8.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

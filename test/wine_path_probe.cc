@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "wine_prefix/utf8.h"
+#include "text/utf8.h"
 #include "wine_prefix/wine_path.h"
 
 int main(int argc, char** argv) {

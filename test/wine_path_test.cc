@@ -11,7 +11,7 @@
 #include "platform/target_file-posix.h"
 #include "test/expected.h"
 #include "test/system_file.h"
-#include "wine_prefix/utf8.h"
+#include "text/utf8.h"
 
 namespace quillbax {
 namespace {

@@ -20,14 +20,15 @@
 #include <utility>
 #include <vector>
 
+#include "linux_program/failure_reason.h"
+#include "linux_program/texts.h"
 #include "patch/game_location.h"
 #include "platform/handles-posix.h"
 #include "platform/registry-posix.h"
-#include "platform/texts-posix.h"
 #include "test/case_name.h"
 #include "test/registry_answer.h"
 #include "test/system_file.h"
-#include "wine_prefix/utf8.h"
+#include "text/utf8.h"
 #include "wine_prefix/wine_registry.h"
 
 namespace quillbax {
@@ -588,7 +589,7 @@ TEST_F(WinePrefixTest, HugeHivesAreReadUpToTheirBound) {
     }
     WinePrefixRegistry registry(dir_.path().string());
     EXPECT_EQ(registry.OpenMachineKey(kRegistrationKey), c.reason == nullptr);
-    EXPECT_EQ(registry.problem(),
+    EXPECT_EQ(HiveProblem(registry),
               c.reason ? Say(*c.reason, {hive, std::to_string(wine::kMaxHiveSize >> 20)}) : "");
   }
 }
@@ -623,7 +624,7 @@ TEST_F(WinePrefixTest, HiveWhoseSizeSaysEmptyIsReadToItsEnd) {
 
   WinePrefixRegistry registry(dir_.path().string());
   GamePath path;
-  EXPECT_EQ(LocateGame(registry, path), std::nullopt) << registry.problem();
+  EXPECT_EQ(LocateGame(registry, path), std::nullopt) << HiveProblem(registry);
   EXPECT_EQ(path.view(), u"C:\\q.exe");
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "wine_prefix/utf8.h"
+#include "text/utf8.h"
 #include "wine_prefix/wine_case.h"
 
 namespace quillbax::wine {

@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "text/utf8.h"
 #include "wine_prefix/key_header_filter.h"
-#include "wine_prefix/utf8.h"
 #include "wine_prefix/wine_case.h"
 
 namespace quillbax::wine {

@@ -3,14 +3,10 @@
 
 Writes the seeds of the fuzzers of other programs' files into the folders beside it, each
 made by the writer that program uses (test/launcher_files.py: PyYAML's safe_dump for Lutris
-and Bottles, Python's json as Heroic, Faugus and Minigalaxy write it, the vdf module for Steam), xauth
-(the session's Xauthority file, for the host "fuzzhost" that xauthority_fuzzer asks for). The
-seeds of the search name folders of the home prefix_search_fuzzer lays out ("~/pfx",
+and Bottles, Python's json as Heroic, Faugus and Minigalaxy write it, the vdf module for Steam). The seeds of the search name folders of the home prefix_search_fuzzer lays out ("~/pfx",
 "$HOME/many", ...), each behind the letter that picks its file.
 """
 import os
-import subprocess
-import tempfile
 
 import sys
 
@@ -107,26 +103,3 @@ os.makedirs(os.path.join(HERE, "terminal_text"), exist_ok=True)
 for name, data in TEXTS.items():
     with open(os.path.join(HERE, "terminal_text", name), "wb") as file:
         file.write(data)
-
-# Xauthority files as xauth writes them: entries for other hosts and displays, another kind of
-# cookie, and a wild one (family ffff, any host), before or instead of the one for display 0.
-COOKIE = "MIT-MAGIC-COOKIE-1"
-XAUTH = {
-    "local": ["add fuzzhost/unix:0 . 00112233445566778899aabbccddeeff"],
-    "others-first": ["add otherhost/unix:0 . 0f0e0d0c0b0a09080706050403020100",
-                     "add fuzzhost/unix:1 . ffeeddccbbaa99887766554433221100",
-                     "add fuzzhost/unix:0 XDM-AUTHORIZATION-1 000102030405060708090a0b0c0d0e0f",
-                     "add fuzzhost/unix:0 . 00112233445566778899aabbccddeeff"],
-    "wild": ["nmerge -"],
-}
-WILD = ("ffff 0000  0001 30 0012 " + COOKIE.encode().hex() +
-        " 0010 00112233445566778899aabbccddeeff\n")
-os.makedirs(os.path.join(HERE, "xauthority"), exist_ok=True)
-with tempfile.TemporaryDirectory() as temp:
-    for name, commands in XAUTH.items():
-        file = os.path.join(temp, name)
-        for command in commands:
-            subprocess.run(["xauth", "-q", "-f", file, *command.split()], check=True,
-                           input=WILD.encode(), capture_output=True)
-        with open(file, "rb") as made, open(os.path.join(HERE, "xauthority", name), "wb") as seed:
-            seed.write(made.read())

@@ -24,9 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quillbax::UserFolders;
 using quillbax::launchers::FindLauncherPrefixes;
 using quillbax::launchers::PrefixSearch;
-using quillbax::launchers::UserFolders;
 
 // The settings files, below the home.
 constexpr std::string_view kFiles[] = {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal_text-posix.h"
+#include "linux_program/terminal_text.h"
 
 namespace {
 

@@ -1,0 +1,91 @@
+#include "linux_program/command_line.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "launchers/prefix_search.h"
+#include "linux_program/terminal_text.h"
+#include "linux_program/texts.h"
+#include "version.h"
+
+namespace quillbax {
+namespace {
+
+std::string Help() {
+  return Say(texts::kHelp, {launchers::PlacesLookedIn(launchers::PlacesLayout::kList) + "\n"});
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
+  constexpr std::string_view kPrefixOption = "--prefix";
+  constexpr std::string_view kNonInteractive = "--non-interactive";
+  // --non-interactive goes with a patch or --list, before or after the rest, once; after
+  // --prefix it is the folder's name, as getopt takes it.
+  auto quiet = arguments.begin();
+  while (quiet != arguments.end() && (*quiet != kNonInteractive ||
+                                      (quiet != arguments.begin() && quiet[-1] == kPrefixOption))) {
+    ++quiet;
+  }
+  if (quiet != arguments.end()) {
+    std::vector<std::string_view> rest(arguments.begin(), quiet);
+    rest.insert(rest.end(), quiet + 1, arguments.end());
+    ParsedCommandLine parsed = ParseCommandLine(rest);
+    if (parsed.non_interactive ||
+        (parsed.command != Command::kPatch && parsed.command != Command::kList)) {
+      return {};
+    }
+    parsed.non_interactive = true;
+    return parsed;
+  }
+  if (arguments.empty()) return {Command::kPatch, {}};
+  if (arguments.size() == 2 && arguments[0] == kPrefixOption && !arguments[1].empty()) {
+    return {Command::kPatch, arguments[1]};
+  }
+  if (arguments.size() > 1) return {};
+  const std::string_view argument = arguments[0];
+  if (argument == "--help") return {Command::kHelp, {}};
+  if (argument == "--version") return {Command::kVersion, {}};
+  if (argument == "--list") return {Command::kList, {}};
+  if (argument.starts_with("--prefix=") && argument.size() > kPrefixOption.size() + 1) {
+    return {Command::kPatch, argument.substr(kPrefixOption.size() + 1)};
+  }
+  return {};
+}
+
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, Request& request) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  request.interactive = !parsed.non_interactive;
+  switch (parsed.command) {
+    case Command::kList:
+      request.list = true;
+      return std::nullopt;
+    case Command::kPatch: {
+      std::string& prefix = request.prefix;
+      prefix = parsed.prefix;
+      if (!prefix.empty() && prefix[0] != '/') {
+        // Relative to where the command was typed, as a user means it.
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(prefix, error);
+        if (!error) prefix = absolute.string();
+      }
+      return std::nullopt;
+    }
+    case Command::kHelp:
+      std::fputs(Help().c_str(), stdout);
+      return 0;
+    case Command::kVersion:
+      std::printf("quillbax_ptch %s\n", QUILLBAX_VERSION_TEXT);
+      return 0;
+    case Command::kUsageError:
+      SayOnStandardError(Say(texts::kUsageError));
+      return kUsageExitStatus;
+  }
+  return kUsageExitStatus;
+}
+
+}  // namespace quillbax

@@ -1,0 +1,147 @@
+#include "linux_program/desktop_dialog.h"
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "linux_program/dialog.h"
+#include "linux_program/texts.h"
+#include "platform/handles-posix.h"
+#include "text/utf8.h"
+
+namespace quillbax {
+namespace {
+
+// One way to put a question: the tool's command line, and whether it needs an X server.
+struct Tool {
+  std::vector<std::string> arguments;
+  bool x_only = false;
+  std::vector<int> answers = {};
+};
+
+// Puts the question with the first of `tools` that can show it on `displays`.
+ToolRun Ask(const Displays& displays, const std::vector<Tool>& tools) {
+  for (const Tool& tool : tools) {
+    if (tool.x_only ? !displays.x11 : !displays.any()) continue;
+    ToolRun run = RunDialogTool(tool.arguments, tool.answers);
+    if (run.ending != ToolRun::Ending::kNotShown) return run;
+  }
+  return {};
+}
+
+// The tool's one line of output, without its newline.
+std::string Line(std::string output) {
+  if (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+// xmessage's answer for the button of choice `index`, past those it uses itself (0, 1).
+constexpr int kFirstChoiceStatus = 101;
+
+}  // namespace
+
+std::optional<Displays> DesktopSession() {
+  const UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (terminal.valid()) return std::nullopt;
+  const Displays displays = ReachableDisplays();
+  if (!displays.any()) return std::nullopt;
+  return displays;
+}
+
+void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
+  const bool error = kind == DialogKind::kError;
+  const std::string title = error ? "Error" : "Information";
+  const std::string text = Cp1251ToUtf8(cp1251_text);
+  const ToolRun run =
+      Ask(displays_,
+          {
+              {{"zenity", error ? "--error" : "--info", "--title=" + title, "--text=" + text,
+                "--no-markup", "--ok-label=OK"}},
+              {{"kdialog", "--title", title, error ? "--error" : "--msgbox", text}},
+              {{"xmessage", "-center", "-title", title, "-buttons", "OK:0", "-default", "OK", text},
+               true},
+          });
+  if (run.ending == ToolRun::Ending::kNotShown) {
+    fallback_.Show(kind, cp1251_text);
+    return;
+  }
+  if (error) WriteReason(reason_);
+}
+
+DesktopAnswer AskWhichPrefix(const Displays& displays,
+                             std::span<const launchers::FoundPrefix> prefixes) {
+  const std::string title = Say(texts::kChooseTitle);
+  const std::string text = Say(texts::kChooseText, {std::to_string(prefixes.size())});
+  Tool zenity{{"zenity", "--list", "--radiolist", "--title=" + title, "--text=" + text,
+               "--width=720", "--height=360", "--column=", "--column=#",
+               "--column=" + Say(texts::kLauncherColumn), "--column=" + Say(texts::kPrefixColumn),
+               "--hide-column=2", "--print-column=2"}};
+  Tool kdialog{{"kdialog", "--title", title, "--radiolist", text}};
+  std::string listed = text + "\n";
+  Tool xmessage{{"xmessage", "-center", "-title", title, "-buttons"}, true};
+  std::string buttons;
+  for (std::size_t i = 0; i < prefixes.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    const std::string& launcher = prefixes[i].launcher;
+    const std::string& folder = prefixes[i].folder;
+    zenity.arguments.insert(zenity.arguments.end(),
+                            {i == 0 ? "TRUE" : "FALSE", number, launcher, folder});
+    kdialog.arguments.insert(kdialog.arguments.end(),
+                             {number, launcher + ": " + folder, i == 0 ? "on" : "off"});
+    listed += "\n" + number + ". " + launcher + ": " + folder;
+    buttons += number + ":" + std::to_string(kFirstChoiceStatus + static_cast<int>(i)) + ",";
+    xmessage.answers.push_back(kFirstChoiceStatus + static_cast<int>(i));
+  }
+  xmessage.arguments.insert(xmessage.arguments.end(),
+                            {buttons + Say(texts::kCancel) + ":1", listed});
+  std::vector<Tool> tools = {zenity, kdialog};
+  if (prefixes.size() <= kMostXmessageChoices) tools.push_back(xmessage);
+
+  const ToolRun run = Ask(displays, tools);
+  DesktopAnswer answer;
+  if (run.ending == ToolRun::Ending::kNotShown) return answer;
+  answer.kind = DesktopAnswer::Kind::kCancelled;
+  if (run.ending != ToolRun::Ending::kAnswered) return answer;
+  std::size_t picked = 0;
+  if (run.status >= kFirstChoiceStatus) {
+    picked = static_cast<std::size_t>(run.status - kFirstChoiceStatus + 1);
+  } else {
+    // zenity and kdialog print the number of the row picked; nothing when none was.
+    const std::string line = Line(run.output);
+    if (line.empty() || line.size() > 6 ||
+        line.find_first_not_of("0123456789") != std::string::npos) {
+      return answer;
+    }
+    picked = std::stoul(line);
+  }
+  if (picked < 1 || picked > prefixes.size()) return answer;
+  answer.kind = DesktopAnswer::Kind::kPicked;
+  answer.index = picked - 1;
+  return answer;
+}
+
+DesktopAnswer AskForPrefixFolder(const Displays& displays, const std::string& start) {
+  const std::string title = Say(texts::kFolderTitle);
+  const ToolRun run =
+      Ask(displays, {
+                        {{"zenity", "--file-selection", "--directory", "--title=" + title,
+                          "--filename=" + start}},
+                        {{"kdialog", "--title", title, "--getexistingdirectory", start}},
+                    });
+  DesktopAnswer answer;
+  if (run.ending == ToolRun::Ending::kNotShown) return answer;
+  answer.kind = DesktopAnswer::Kind::kCancelled;
+  const std::string folder = Line(run.output);
+  if (run.ending != ToolRun::Ending::kAnswered || folder.empty()) return answer;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  if (error) return answer;
+  answer.kind = DesktopAnswer::Kind::kPicked;
+  answer.folder = absolute.string();
+  return answer;
+}
+
+}  // namespace quillbax

@@ -1,0 +1,67 @@
+#ifndef QUILLBAX_LINUX_PROGRAM_DESKTOP_DIALOG_H_
+#define QUILLBAX_LINUX_PROGRAM_DESKTOP_DIALOG_H_
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "launchers/prefix_search.h"
+#include "linux_program/dialog_tool.h"
+#include "patch/dialog.h"
+
+namespace quillbax {
+
+// The displays to show dialogs on when the program was started from the desktop (a file
+// manager, a launcher's menu): it has no controlling terminal, and a graphical session takes
+// its connections. Nothing for a command typed in a terminal, whatever its output goes to: a
+// script is never asked a question.
+std::optional<Displays> DesktopSession();
+
+// The message in a desktop dialog, as the Windows program shows it: titled "Error" or
+// "Information", the Russian text, the icon of its kind and one "OK". Shown by a dialog tool
+// the desktop already has: zenity, then kdialog, then xmessage (X only); the first that shows
+// it is used, and no toolkit is linked in. Where none can (none is installed, or none could
+// open its window), the message goes to `fallback`, as a run from a terminal shows it. An
+// error shown in a dialog is followed by its `reason` on standard error, for the session's log.
+class DesktopDialog final : public Dialog {
+ public:
+  DesktopDialog(const Displays& displays, Dialog& fallback, std::function<std::string()> reason)
+      : displays_(displays), fallback_(fallback), reason_(std::move(reason)) {}
+
+  void Show(DialogKind kind, std::string_view cp1251_text) override;
+
+ private:
+  Displays displays_;
+  Dialog& fallback_;
+  std::function<std::string()> reason_;
+};
+
+// The player's answer to a question put in a desktop dialog.
+struct DesktopAnswer {
+  enum class Kind {
+    kNotAsked,   // no dialog tool could put the question
+    kCancelled,  // the player closed the dialog without an answer
+    kPicked,
+  };
+  Kind kind = Kind::kNotAsked;
+  std::size_t index = 0;  // AskWhichPrefix: which of the prefixes
+  std::string folder;     // AskForPrefixFolder: the folder picked, absolute
+};
+
+// Most prefixes xmessage offers, one button each; with more, only zenity or kdialog asks.
+inline constexpr std::size_t kMostXmessageChoices = 9;
+
+// Asks which of `prefixes` (each shown with its launcher and folder) holds the copy to patch.
+DesktopAnswer AskWhichPrefix(const Displays& displays,
+                             std::span<const launchers::FoundPrefix> prefixes);
+
+// Asks for the folder of the game's Wine prefix (zenity or kdialog: xmessage cannot), starting
+// in `start`.
+DesktopAnswer AskForPrefixFolder(const Displays& displays, const std::string& start);
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_LINUX_PROGRAM_DESKTOP_DIALOG_H_

@@ -1,0 +1,45 @@
+#include "linux_program/dialog.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "linux_program/terminal_text.h"
+#include "linux_program/texts.h"
+#include "text/utf8.h"
+
+namespace quillbax {
+
+void WriteReason(const std::function<std::string()>& reason) {
+  if (!reason) return;
+  if (const std::string why = reason(); !why.empty()) {
+    SayOnStandardError(why);
+  }
+}
+
+void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
+  const bool error = kind == DialogKind::kError;
+  FILE* out = error ? stderr : stdout;
+  const std::string text = Cp1251ToUtf8(cp1251_text);
+  errno = 0;
+  const bool shown = std::fprintf(out, "%s\n\n%s\n\n[ OK ]\n", error ? "Error" : "Information",
+                                  text.c_str()) >= 0 &&
+                     std::fflush(out) == 0;
+  if (!shown) {
+    const int cause = errno;
+    SayOnStandardError(
+        Say(texts::kMessageNotShown, {Say(error ? texts::kStandardError : texts::kStandardOutput),
+                                      cause ? std::strerror(cause) : "write error"}));
+  }
+  if (error) WriteReason(reason_);
+  if (shown && may_wait_ && isatty(STDIN_FILENO) && isatty(fileno(out))) {
+    int c;
+    do {
+      c = std::getchar();
+    } while (c != '\n' && c != EOF);
+  }
+}
+
+}  // namespace quillbax

@@ -1,0 +1,171 @@
+#include "linux_program/dialog_tool.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "linux_program/terminal_text.h"
+#include "platform/handles-posix.h"
+
+extern char** environ;
+
+namespace quillbax {
+namespace {
+
+// Whether the Unix stream socket at `path` takes a connection.
+bool Accepts(const std::string& path) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  path.copy(address.sun_path, path.size());
+  const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  return socket.valid() &&
+         ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool WaylandReachable() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!wayland || !*wayland) return false;
+  std::string path = wayland;
+  if (path[0] != '/') {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    path = std::string(runtime) + "/" + path;
+  }
+  return Accepts(path);
+}
+
+// X11 has access control of its own, which only the server can apply: whether it takes a
+// client is left to the dialog tools, which say so when it does not.
+bool X11Named() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// Reads `out` and `err` to their ends (keeping at most kKept bytes of each), so that the tool
+// never blocks on a full pipe.
+constexpr std::size_t kKept = 64 << 10;
+void Drain(UniqueFd& out, UniqueFd& err, std::string& output, std::string& error) {
+  std::array<char, 4096> buffer;
+  while (out.valid() || err.valid()) {
+    std::array<pollfd, 2> fds = {pollfd{out.valid() ? out.get() : -1, POLLIN, 0},
+                                 pollfd{err.valid() ? err.get() : -1, POLLIN, 0}};
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      UniqueFd& fd = i == 0 ? out : err;
+      std::string& kept = i == 0 ? output : error;
+      const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        fd.Close();
+        continue;
+      }
+      kept.append(buffer.data(),
+                  std::min(static_cast<std::size_t>(n), kKept - std::min(kKept, kept.size())));
+    }
+  }
+}
+
+}  // namespace
+
+Displays ReachableDisplays() { return {X11Named(), WaylandReachable()}; }
+
+bool SaysNoDisplay(std::string_view standard_error) {
+  constexpr std::string_view kSayings[] = {"cannot open display", "Can't open display",
+                                           "could not connect to display"};
+  return std::any_of(std::begin(kSayings), std::end(kSayings), [&](std::string_view saying) {
+    return standard_error.find(saying) != std::string_view::npos;
+  });
+}
+
+ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vector<int>& answers) {
+  ToolRun run;
+  if (arguments.empty()) return run;
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  std::array<int, 2> out_pipe, err_pipe;
+  if (::pipe2(out_pipe.data(), O_CLOEXEC) != 0) return run;
+  UniqueFd out(out_pipe[0]), out_end(out_pipe[1]);
+  if (::pipe2(err_pipe.data(), O_CLOEXEC) != 0) return run;
+  UniqueFd err(err_pipe[0]), err_end(err_pipe[1]);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (posix_spawn_file_actions_init(&actions) != 0) return run;
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+  }
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  const bool prepared =
+      posix_spawn_file_actions_adddup2(&actions, out_end.get(), STDOUT_FILENO) == 0 &&
+      posix_spawn_file_actions_adddup2(&actions, err_end.get(), STDERR_FILENO) == 0 &&
+      posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+      posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+  pid_t child = -1;
+  const bool started =
+      prepared && posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  out_end.Close();
+  err_end.Close();
+  if (!started) return run;
+
+  std::string error;
+  Drain(out, err, run.output, error);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return run;
+  }
+  const bool no_display = SaysNoDisplay(error);
+  if (!no_display && !error.empty()) {
+    // The tool's own words, line by line, with nothing in them a terminal takes for a control.
+    std::string_view rest = error;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      std::fprintf(stderr, "%s\n", Shown(rest.substr(0, end)).c_str());
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    std::fflush(stderr);
+  }
+  if (no_display) return run;
+  if (WIFSIGNALED(status)) {
+    run.ending = ToolRun::Ending::kClosed;
+    return run;
+  }
+  if (!WIFEXITED(status)) return run;
+  run.status = WEXITSTATUS(status);
+  if (run.status == 0 || std::find(answers.begin(), answers.end(), run.status) != answers.end()) {
+    run.ending = ToolRun::Ending::kAnswered;
+  } else if (run.status == 1) {
+    run.ending = ToolRun::Ending::kClosed;
+  }
+  return run;
+}
+
+}  // namespace quillbax

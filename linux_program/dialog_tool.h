@@ -1,0 +1,57 @@
+#ifndef QUILLBAX_LINUX_PROGRAM_DIALOG_TOOL_H_
+#define QUILLBAX_LINUX_PROGRAM_DIALOG_TOOL_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillbax {
+
+// The graphical sessions this process can open a window in, as a dialog tool would find them.
+struct Displays {
+  // DISPLAY names an X server. Whether it lets this process in (its cookie, its host list) is
+  // for the server to say when a dialog tool connects: the tool's own words tell if it refused.
+  bool x11 = false;
+  // WAYLAND_DISPLAY names a socket (under XDG_RUNTIME_DIR unless absolute) that takes a
+  // connection. Wayland has no access control beyond the socket's.
+  bool wayland = false;
+
+  bool any() const { return x11 || wayland; }
+};
+
+// Asks, once per call; never blocks.
+Displays ReachableDisplays();
+
+// How a dialog tool run ended, as far as the player is concerned.
+struct ToolRun {
+  enum class Ending {
+    kNotShown,  // not installed, could not open its window, or failed before showing anything
+    kClosed,    // shown, then closed without an answer: Esc, the close box, Cancel, or killed
+    kAnswered,  // shown and answered: OK, or a choice (the tool's standard output has it)
+  };
+  Ending ending = Ending::kNotShown;
+  int status = 0;      // its exit status, when it exited
+  std::string output;  // what it wrote on standard output (at most 64 KiB)
+};
+
+// Runs a dialog tool (`arguments[0]` looked up in PATH, no shell), with default signal
+// dispositions and an empty signal mask whatever this process has (but for the C library's own
+// two real-time signals, which glibc's posix_spawn leaves ignored and every glibc program takes
+// over as it starts), and waits for it. These
+// tools exit with 0 for an answer and 1 both for "closed" and for "could not open a window";
+// the two are told apart by what the tool says on standard error then ("cannot open display",
+// "Can't open display", "could not connect to display"). A tool that dies of a signal was
+// showing its window unless it said so first: killed while shown, it counts as closed, so the
+// same question is never put twice. `answers` are the other exit statuses that mean an answer
+// (xmessage's buttons); any other status means the tool failed: not shown. The tool's standard
+// error, unless it only said it found no display, is passed on to this process's.
+ToolRun RunDialogTool(const std::vector<std::string>& arguments,
+                      const std::vector<int>& answers = {});
+
+// Whether a tool's standard error says it could not open its window.
+bool SaysNoDisplay(std::string_view standard_error);
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_LINUX_PROGRAM_DIALOG_TOOL_H_

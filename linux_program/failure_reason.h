@@ -1,0 +1,28 @@
+#ifndef QUILLBAX_LINUX_PROGRAM_FAILURE_REASON_H_
+#define QUILLBAX_LINUX_PROGRAM_FAILURE_REASON_H_
+
+#include <string>
+
+#include "platform/registry-posix.h"
+#include "platform/target_file-posix.h"
+
+namespace quillbax {
+
+// What `registry` found wrong with its prefix's hive, in words for the person at the terminal,
+// naming the hive; empty when nothing was.
+std::string HiveProblem(const WinePrefixRegistry& registry);
+
+// Why the last step on `file` failed, in words for the person at the terminal, naming the file
+// (or, for a game path that leads nowhere, the path and the prefix) and giving the system's
+// own error text; empty when none did.
+std::string FileProblem(const WineTargetFile& file);
+
+// Why a run that used `registry` and `file` ended in an error, in one line for the person at
+// the terminal: the first step that failed, with the prefix or file it failed on and the
+// system's own error text, control characters shown escaped (see Shown). The run stops at its
+// first failure, so that step is the cause.
+std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFile& file);
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_LINUX_PROGRAM_FAILURE_REASON_H_

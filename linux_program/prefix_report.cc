@@ -1,0 +1,186 @@
+#include "linux_program/prefix_report.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "linux_program/command_line.h"
+#include "linux_program/failure_reason.h"
+#include "linux_program/terminal_text.h"
+#include "linux_program/texts.h"
+#include "patch/game_location.h"
+#include "patch/game_path.h"
+#include "patch/patcher.h"
+#include "platform/registry-posix.h"
+#include "platform/target_file-posix.h"
+#include "text/utf8.h"
+#include "wine_prefix/wine_path.h"
+
+namespace quillbax {
+namespace {
+
+// What a patch would find in a prefix: a line each, and what the prefix holds of the game.
+struct PrefixState {
+  std::string text;
+  launchers::PrefixVerdict verdict;
+};
+
+// Each line of it starting with `indent`; the hive is read once.
+PrefixState StateOf(const std::string& prefix, const std::string& indent) {
+  using launchers::GameCopy;
+  const auto line = [&indent](const Text& text, std::initializer_list<std::string_view> values) {
+    return indent + Say(text, values) + "\n";
+  };
+  WinePrefixRegistry registry(prefix);
+  WineTargetFile file(prefix, WineTargetFile::Access::kReadOnly);
+  GamePath path;
+  if (const std::optional<Outcome> failure = LocateGame(registry, path)) {
+    if (*failure == Outcome::kNotRegistered) {
+      return {line(texts::kListNotRegistered, {Shown(HiveProblem(registry))}), {}};
+    }
+    return {line(texts::kListNoPath, {}), {GameCopy::kFileMissing, FailureReason(registry, file)}};
+  }
+  const std::optional<std::string> windows_path = Utf16ToUtf8(path.view());
+  std::string text = line(texts::kListRegistered,
+                          {windows_path ? Shown(*windows_path) : Say(texts::kListNotUnicode)});
+  wine::PathRefusal why = wine::PathRefusal::kNoPrefix;
+  const std::optional<std::string> host = wine::ResolveWinePath(prefix, path.view(), &why);
+  if (!host) {
+    text += line(texts::kListNoFile, {Explain(why)});
+    // Files whose names differ only in case are there; Wine runs one of them.
+    if (why == wine::PathRefusal::kAmbiguousCase) return {text, {GameCopy::kCopy, {}}};
+    file.Open(path);
+    return {text, {GameCopy::kFileMissing, FailureReason(registry, file)}};
+  }
+  text += line(texts::kListRuns, {Shown(*host)});
+  switch (InspectTarget(file, path)) {
+    case TargetState::kNotOpenable: {
+      text += line(texts::kListCannotPatch, {Shown(FileProblem(file))});
+      struct stat info;
+      const bool gone = file.lease() != PosixTargetFile::Lease::kInUse &&
+                        ::stat(host->c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+      if (gone) return {text, {GameCopy::kFileMissing, FailureReason(registry, file)}};
+      return {text, {GameCopy::kCopy, {}}};
+    }
+    case TargetState::kUnsupported:
+      return {text + line(texts::kListUnsupported, {}),
+              {GameCopy::kUnsupported, FailureReason(registry, file)}};
+    case TargetState::kNotPatched:
+      return {text + line(texts::kListNotPatched, {}), {GameCopy::kCopy, {}}};
+    case TargetState::kPatched:
+      return {text + line(texts::kListPatched, {}), {GameCopy::kCopy, {}}};
+  }
+  return {text, {GameCopy::kCopy, {}}};
+}
+
+// Which prefix a run takes, for --list: a line, and a line for each one passed over.
+std::string Taken(const launchers::PrefixDecision& decision) {
+  std::string text;
+  const std::vector<launchers::LeftBehind>* left_behind = nullptr;
+  if (const auto* one = std::get_if<launchers::OnePrefix>(&decision)) {
+    text += Say(texts::kListTaken, {Shown(one->prefix.folder), one->prefix.launcher}) + "\n";
+    left_behind = &one->left_behind;
+  } else if (const auto* several = std::get_if<launchers::SeveralPrefixes>(&decision)) {
+    text += Say(texts::kListWouldAsk, {std::to_string(several->prefixes.size())}) + "\n";
+    left_behind = &several->left_behind;
+  }
+  if (left_behind) {
+    for (const launchers::LeftBehind& left : *left_behind) {
+      text += "  " +
+              Say(texts::kLeftBehind,
+                  {Shown(left.prefix.folder), left.prefix.launcher, left.verdict.why}) +
+              "\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+launchers::PrefixVerdict JudgePrefix(const std::string& prefix) {
+  return StateOf(prefix, "").verdict;
+}
+
+std::string NoPrefixReason(const launchers::NoPrefix& none) {
+  switch (none.why) {
+    case launchers::NoPrefix::Why::kRelativeWinePrefix:
+      return Say(texts::kRelativeWinePrefix);
+    case launchers::NoPrefix::Why::kNoHome:
+      return Say(texts::kNoHome);
+    case launchers::NoPrefix::Why::kNotFound:
+      return Say(texts::kNotFound, {launchers::PlacesLookedIn(launchers::PlacesLayout::kOneLine)});
+  }
+  return {};
+}
+
+void ReportFoundPrefix(const launchers::FoundPrefix& prefix) {
+  SayOnStandardError(Say(texts::kFoundIn, {Shown(prefix.folder), prefix.launcher}));
+}
+
+void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind) {
+  for (const launchers::LeftBehind& left : left_behind) {
+    SayOnStandardError(Say(texts::kLeftBehind,
+                           {Shown(left.prefix.folder), left.prefix.launcher, left.verdict.why}));
+  }
+}
+
+int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several) {
+  SayOnStandardError(Say(texts::kSeveral, {std::to_string(several.size())}));
+  for (const launchers::FoundPrefix& prefix : several) {
+    std::fprintf(stderr, "  quillbax_ptch --prefix %s    # %s\n", ShellWord(prefix.folder).c_str(),
+                 prefix.launcher.c_str());
+  }
+  return kUsageExitStatus;  // the command needs to say more
+}
+
+int ListPrefixes(const launchers::PrefixSources& sources) {
+  std::string text;
+  if (sources.wine_prefix) {
+    text += Say(texts::kListWinePrefix, {Shown(*sources.wine_prefix)}) + "\n";
+    if (sources.wine_prefix->starts_with("/")) text += StateOf(*sources.wine_prefix, "  ").text;
+    text += "\n";
+  }
+  if (!sources.user_folders) {
+    text += Say(texts::kListNoHome) + "\n";
+  } else {
+    const launchers::PrefixSearch search = launchers::FindLauncherPrefixes(*sources.user_folders);
+    text += Say(texts::kListPlaces) + "\n";
+    for (const launchers::PlaceLookedIn& place : search.looked_in) {
+      text += "  " + place.launcher + ": " + Shown(place.place) + "\n";
+    }
+    // Appended piece by piece: GCC 12 at -O3 takes "\n" + string for an overlapping copy
+    // (a false -Wrestrict).
+    text += '\n';
+    text += Say(texts::kListFound, {std::to_string(search.prefixes.size())}) + "\n";
+    std::size_t holding = 0;
+    std::map<std::string, launchers::PrefixVerdict> verdicts;
+    for (const launchers::FoundPrefix& prefix : search.prefixes) {
+      text += "  " + Shown(prefix.folder) + " (" + prefix.launcher + ")\n";
+      PrefixState state = StateOf(prefix.folder, "    ");
+      text += state.text;
+      if (state.verdict.copy != launchers::GameCopy::kNotRegistered) ++holding;
+      verdicts[prefix.folder] = std::move(state.verdict);
+    }
+    text += '\n';
+    text += Say(texts::kListHolding, {std::to_string(holding)}) + "\n";
+    // Which a run would take, by the rule a run follows; where $WINEPREFIX is set, the run
+    // takes that instead, as said above.
+    if (!sources.wine_prefix) {
+      text += Taken(launchers::DecideAmong(
+          search.prefixes, [&](const std::string& prefix) { return verdicts.at(prefix); }));
+    }
+  }
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    SayOnStandardError(Say(texts::kListNotWritten, {std::strerror(errno)}));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace quillbax

@@ -1,0 +1,39 @@
+#ifndef QUILLBAX_LINUX_PROGRAM_PREFIX_REPORT_H_
+#define QUILLBAX_LINUX_PROGRAM_PREFIX_REPORT_H_
+
+#include <string>
+#include <vector>
+
+#include "launchers/prefix_decision.h"
+
+namespace quillbax {
+
+// What the prefix holds of the game: its registration in system.reg, read as the patch reads
+// it, and the game file it names, looked at without changing it. A game file that is there and
+// is the release's (patchable, patched, or held by the running game: never patch another behind
+// its back) is a copy; one that is gone, or another version, a copy left behind. A file that is
+// there but cannot be looked at counts as a copy: nothing says it is not the game.
+launchers::PrefixVerdict JudgePrefix(const std::string& prefix);
+
+// Why there is no prefix to patch, in one line for the person at the terminal.
+std::string NoPrefixReason(const launchers::NoPrefix& none);
+
+// Says on standard error which prefix the search found the game in.
+void ReportFoundPrefix(const launchers::FoundPrefix& prefix);
+
+// Names on standard error each prefix passed over, and why.
+void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind);
+
+// Lists `several` on standard error, each with its launcher and the command that picks it;
+// the exit status.
+int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several);
+
+// --list: on standard output, every place the search looks in, each prefix found, whether it
+// holds the game's registration, the file Wine would run there and what state that file is
+// in, and which a run would take; and the prefix $WINEPREFIX names, where it does. Writes
+// nothing anywhere else; the exit status.
+int ListPrefixes(const launchers::PrefixSources& sources);
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_LINUX_PROGRAM_PREFIX_REPORT_H_

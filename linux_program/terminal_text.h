@@ -1,0 +1,27 @@
+#ifndef QUILLBAX_LINUX_PROGRAM_TERMINAL_TEXT_H_
+#define QUILLBAX_LINUX_PROGRAM_TERMINAL_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+namespace quillbax {
+
+// `text` made safe for a terminal or a log: always valid UTF-8 without control characters.
+// Text from a settings file, a hive or a folder name may hold bytes that move the cursor,
+// change colours or retitle the window: C0 controls, DEL, the C1 controls U+0080 to U+009F, and
+// bytes that are no UTF-8 at all (0x9b alone is the 8-bit control introducer to some
+// terminals). Each such byte is shown as \xNN; all else stays as it is.
+std::string Shown(std::string_view text);
+
+// `text` as one word of a bash or zsh command line that reads back as exactly its bytes, and
+// that shows nothing raw that Shown would escape: '…' where that is so as it stands, else
+// $'…' with such bytes as \xNN.
+std::string ShellWord(std::string_view text);
+
+// Writes "quillbax_ptch: <line>" on standard error: how the program tells the person at the
+// terminal (or the desktop session's log) what it did or why it did not.
+void SayOnStandardError(const std::string& line);
+
+}  // namespace quillbax
+
+#endif  // QUILLBAX_LINUX_PROGRAM_TERMINAL_TEXT_H_

@@ -1,0 +1,64 @@
+#include "linux_program/texts.h"
+
+#include <cstdlib>
+
+namespace quillbax {
+
+Language LanguageOfLocale(const char* lc_all, const char* lc_messages, const char* lang) {
+  for (const char* value : {lc_all, lc_messages, lang}) {
+    if (!value || !*value) continue;
+    const std::string_view locale = value;
+    const bool russian = locale == "ru" || locale.starts_with("ru_") || locale.starts_with("ru.") ||
+                         locale.starts_with("ru@");
+    return russian ? Language::kRussian : Language::kEnglish;
+  }
+  return Language::kEnglish;
+}
+
+Language ProcessLanguage() {
+  static const Language language =
+      LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  return language;
+}
+
+std::string Say(Language language, const Text& text,
+                std::initializer_list<std::string_view> values) {
+  const std::string_view pattern = language == Language::kRussian ? text.russian : text.english;
+  std::string said;
+  const std::string_view* value = values.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern.substr(i, 2) == "{}" && value != values.end()) {
+      said += *value++;
+      ++i;
+    } else {
+      said += pattern[i];
+    }
+  }
+  return said;
+}
+
+std::string Say(const Text& text, std::initializer_list<std::string_view> values) {
+  return Say(ProcessLanguage(), text, values);
+}
+
+std::string Explain(wine::PathRefusal refusal) {
+  switch (refusal) {
+    case wine::PathRefusal::kNoPrefix:
+      return Say(texts::kRefusedNoPrefix);
+    case wine::PathRefusal::kNoDrive:
+      return Say(texts::kRefusedNoDrive);
+    case wine::PathRefusal::kMissingDrive:
+      return Say(texts::kRefusedMissingDrive);
+    case wine::PathRefusal::kNamesNoFile:
+      return Say(texts::kRefusedNamesNoFile);
+    case wine::PathRefusal::kInvalidCharacter:
+      return Say(texts::kRefusedInvalidCharacter);
+    case wine::PathRefusal::kNotUnicode:
+      return Say(texts::kRefusedNotUnicode);
+    case wine::PathRefusal::kAmbiguousCase:
+      return Say(texts::kRefusedAmbiguousCase);
+  }
+  return {};
+}
+
+}  // namespace quillbax
