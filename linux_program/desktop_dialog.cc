@@ -46,7 +46,7 @@ constexpr int kFirstChoiceStatus = 101;
 std::optional<Displays> DesktopSession() {
   const UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (terminal.valid()) return std::nullopt;
-  const Displays displays = ReachableDisplays();
+  const Displays displays = SessionDisplays();
   if (!displays.any()) return std::nullopt;
   return displays;
 }

@@ -88,7 +88,7 @@ void Drain(UniqueFd& out, UniqueFd& err, std::string& output, std::string& error
 
 }  // namespace
 
-Displays ReachableDisplays() { return {X11Named(), WaylandReachable()}; }
+Displays SessionDisplays() { return {X11Named(), WaylandReachable()}; }
 
 bool SaysNoDisplay(std::string_view standard_error) {
   constexpr std::string_view kSayings[] = {"cannot open display", "Can't open display",

@@ -8,7 +8,7 @@
 
 namespace quillbax {
 
-// The graphical sessions this process can open a window in, as a dialog tool would find them.
+// The graphical sessions a dialog tool may open a window in, as it would find them.
 struct Displays {
   // DISPLAY names an X server. Whether it lets this process in (its cookie, its host list) is
   // for the server to say when a dialog tool connects: the tool's own words tell if it refused.
@@ -20,8 +20,9 @@ struct Displays {
   bool any() const { return x11 || wayland; }
 };
 
-// Asks, once per call; never blocks.
-Displays ReachableDisplays();
+// The displays this session names: an X server in DISPLAY, and a Wayland socket that takes a
+// connection. Asks once per call; never blocks.
+Displays SessionDisplays();
 
 // How a dialog tool run ended, as far as the player is concerned.
 struct ToolRun {

@@ -23,8 +23,10 @@
 #include "linux_program/failure_reason.h"
 #include "linux_program/texts.h"
 #include "patch/game_location.h"
+#include "patch/run.h"
 #include "platform/handles-posix.h"
 #include "platform/registry-posix.h"
+#include "platform/target_file-posix.h"
 #include "test/case_name.h"
 #include "test/registry_answer.h"
 #include "test/system_file.h"
@@ -548,6 +550,71 @@ TEST_F(WinePrefixTest, MissingOrUnreadableHiveIsNotRegistered) {
   std::filesystem::create_directory(dir_.path() / "system.reg");
   WinePrefixRegistry directory(dir_.path().string());
   EXPECT_EQ(LocateGame(directory, path), Outcome::kNotRegistered);
+}
+
+// The reason a run gives names the step that failed and what it failed on, in the words of
+// that step: each problem the registry and the file report, put into words.
+TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
+  namespace fs = std::filesystem;
+  const fs::path prefix = dir_.path();
+  const std::string hive = (prefix / "system.reg").string();
+  // The game file as Wine reaches it: through the drive's link.
+  const std::string game = (prefix / "dosdevices" / "c:" / "q.exe").string();
+  const std::string at_c = "@=\"C:\\\\q.exe\"\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> system_reg;  // nothing: a folder named system.reg
+    std::string game_file;                  // its bytes; "|" for a FIFO
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"the hive is a folder", std::nullopt, "", Say(texts::kNotRegularFile, {hive})},
+      {"the key is not there", kHeader + Key(R"(Software\\Other)", at_c), "",
+       Say(texts::kNotRegisteredThere, {hive})},
+      {"not a registry", "MZ\x90\n", "", Say(texts::kNotARegistry, {hive})},
+      {"links in a circle",
+       kHeader + LinkKey(R"(Software\\A)", u"\\Registry\\Machine\\Software\\B") +
+           LinkKey(R"(Software\\B)", u"\\Registry\\Machine\\Software\\A") +
+           LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\A"),
+       "", Say(texts::kLinksInACircle, {hive})},
+      {"a drive the prefix lacks", Hive("@=\"Q:\\\\q.exe\"\n"), "",
+       Say(texts::kPathUnresolved,
+           {"Q:\\q.exe", prefix.string(), Explain(wine::PathRefusal::kMissingDrive)})},
+      {"a path that is no Unicode", Hive("@=\"C:\\\\\\xd800.exe\"\n"), "",
+       Say(texts::kPathUnresolvedUnshown,
+           {prefix.string(), Explain(wine::PathRefusal::kNotUnicode)})},
+      {"the game file is missing", Hive(at_c), "", game + ": No such file or directory"},
+      {"the game file is a folder", Hive(at_c), "/", game + ": Is a directory"},
+      {"the game file is a FIFO", Hive(at_c), "|", Say(texts::kNotRegularFile, {game})},
+      {"the game file is another", Hive(at_c), "MZ short", Say(texts::kNotTheRelease, {game, "8"})},
+      {"the entry names no file", Hive("@=\"\"\n"), "", Say(texts::kEntryNamesNoFile, {hive})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(prefix / "system.reg");
+    fs::remove_all(prefix / "drive_c");
+    fs::remove_all(prefix / "dosdevices");
+    if (c.system_reg) {
+      std::ofstream(hive, std::ios::binary) << *c.system_reg;
+    } else {
+      fs::create_directory(hive);
+    }
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+    fs::create_directories(prefix / "drive_c");
+    const fs::path stored = prefix / "drive_c" / "q.exe";
+    if (c.game_file == "|") {
+      ASSERT_EQ(::mkfifo(stored.c_str(), 0644), 0);
+    } else if (c.game_file == "/") {
+      fs::create_directory(stored);
+    } else if (!c.game_file.empty()) {
+      std::ofstream(stored, std::ios::binary) << c.game_file;
+    }
+    WinePrefixRegistry registry(prefix.string());
+    WineTargetFile file(prefix.string());
+    EXPECT_NE(PatchGame(registry, file), Outcome::kPatched);
+    EXPECT_EQ(FailureReason(registry, file), c.reason);
+  }
 }
 
 // Hives on disk that no lookup may take long over or hold whole, made sparse: each is read up
