@@ -1,6 +1,6 @@
 #include "linux_program/command_line.h"
 
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,6 +16,14 @@ namespace {
 
 std::string Help() {
   return Say(texts::kHelp, {launchers::PlacesLookedIn(launchers::PlacesLayout::kList) + "\n"});
+}
+
+// 0 when `answer` reached standard output; else 1, and why on standard error.
+int Answer(const std::string& answer) {
+  const int error = WriteStandardOutput(answer);
+  if (error == 0) return 0;
+  SayOnStandardError(Say(texts::kAnswerNotWritten, {std::strerror(error)}));
+  return 1;
 }
 
 }  // namespace
@@ -76,11 +84,9 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, Request&
       return std::nullopt;
     }
     case Command::kHelp:
-      std::fputs(Help().c_str(), stdout);
-      return 0;
+      return Answer(Help());
     case Command::kVersion:
-      std::printf("quillbax_ptch %s\n", QUILLBAX_VERSION_TEXT);
-      return 0;
+      return Answer(std::string("quillbax_ptch ") + QUILLBAX_VERSION_TEXT + "\n");
     case Command::kUsageError:
       SayOnStandardError(Say(texts::kUsageError));
       return kUsageExitStatus;

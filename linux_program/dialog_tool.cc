@@ -28,13 +28,15 @@ extern char** environ;
 namespace quillbax {
 namespace {
 
-// Whether the Unix stream socket at `path` takes a connection.
+// Whether the Unix stream socket at `path` takes a connection at once. The socket does not
+// block: one whose listener takes no more (its backlog full, the compositor hung) fails with
+// EAGAIN rather than holding the program up.
 bool Accepts(const std::string& path) {
   sockaddr_un address = {};
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return false;
   path.copy(address.sun_path, path.size());
-  const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   return socket.valid() &&
          ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }

@@ -12,9 +12,12 @@ int main(int argc, char** argv) {
   // Process policy, decided once here. A closed pipe on standard output must not end the run:
   // the exit status tells what happened to the game file. And the file layer's lease makes the
   // kernel send SIGIO when another process opens the game file; ignored, that process waits
-  // for our close instead of the signal ending the patch half done.
+  // for our close instead of the signal ending the patch half done. A file-size limit below the
+  // game file's end (ulimit -f) makes a write fail with EFBIG, reported as a failed write,
+  // instead of SIGXFSZ ending the program without a word.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGIO, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 
   quillbax::Request request;
   if (const std::optional<int> status = quillbax::AnswerCommandLine(argc, argv, request)) {

@@ -71,6 +71,10 @@ PrefixState StateOf(const std::string& prefix, const std::string& indent) {
     case TargetState::kUnsupported:
       return {text + line(texts::kListUnsupported, {}),
               {GameCopy::kUnsupported, FailureReason(registry, file)}};
+    case TargetState::kUnreadable:
+      // The release's length, its file there: a run tries it and says what the read said.
+      return {text + line(texts::kListUnreadable, {Shown(FileProblem(file))}),
+              {GameCopy::kCopy, {}}};
     case TargetState::kNotPatched:
       return {text + line(texts::kListNotPatched, {}), {GameCopy::kCopy, {}}};
     case TargetState::kPatched:
@@ -176,8 +180,8 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
           search.prefixes, [&](const std::string& prefix) { return verdicts.at(prefix); }));
     }
   }
-  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    SayOnStandardError(Say(texts::kListNotWritten, {std::strerror(errno)}));
+  if (const int error = WriteStandardOutput(text); error != 0) {
+    SayOnStandardError(Say(texts::kListNotWritten, {std::strerror(error)}));
     return 1;
   }
   return 0;

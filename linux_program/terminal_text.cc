@@ -1,5 +1,6 @@
 #include "linux_program/terminal_text.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "text/utf8.h"
@@ -8,6 +9,12 @@ namespace quillbax {
 
 void SayOnStandardError(const std::string& line) {
   std::fprintf(stderr, "quillbax_ptch: %s\n", line.c_str());
+}
+
+int WriteStandardOutput(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  return errno != 0 ? errno : EIO;
 }
 
 namespace {

@@ -22,6 +22,10 @@ std::string ShellWord(std::string_view text);
 // terminal (or the desktop session's log) what it did or why it did not.
 void SayOnStandardError(const std::string& line);
 
+// Writes `text` on standard output and flushes it: 0 when all of it got there, else the errno
+// of the failure (EIO where the C library gave none).
+int WriteStandardOutput(const std::string& text);
+
 }  // namespace quillbax
 
 #endif  // QUILLBAX_LINUX_PROGRAM_TERMINAL_TEXT_H_

@@ -70,7 +70,7 @@ inline constexpr Text kHelp = {
     "  0   the game was patched (or already was); --list, --help and --version\n"
     "  1   the game is not installed in the prefix, or its program file is in use\n"
     "  2   this version of the game is not supported\n"
-    "  3   writing the changes failed\n"
+    "  3   reading or writing the game's file failed\n"
     "  64  wrong arguments, or several prefixes hold a copy of the game (nothing was\n"
     "      changed)\n"
     "\n"
@@ -112,7 +112,7 @@ inline constexpr Text kHelp = {
     "  0   игра исправлена (или уже была исправлена); --list, --help и --version\n"
     "  1   игра не установлена в префикс, или её файл занят\n"
     "  2   эта версия игры не поддерживается\n"
-    "  3   не удалось записать изменения\n"
+    "  3   не удалось прочитать или записать файл игры\n"
     "  64  неверные аргументы, или копии игры есть в нескольких префиксах (ничего\n"
     "      не изменено)\n"
     "\n"
@@ -180,10 +180,14 @@ inline constexpr Text kListCannotPatch = {"state: cannot be patched now: {}",
                                           "состояние: сейчас исправить нельзя: {}"};
 inline constexpr Text kListUnsupported = {"state: not a supported version of the game",
                                           "состояние: эта версия игры не поддерживается"};
+inline constexpr Text kListUnreadable = {"state: cannot be read: {}",
+                                         "состояние: файл не читается: {}"};
 inline constexpr Text kListNotPatched = {"state: not patched yet", "состояние: ещё не исправлена"};
 inline constexpr Text kListPatched = {"state: already patched", "состояние: уже исправлена"};
 inline constexpr Text kListNotWritten = {"the list could not be written: {}",
                                          "не удалось вывести список: {}"};
+inline constexpr Text kAnswerNotWritten = {"the answer could not be written: {}",
+                                           "не удалось вывести ответ: {}"};
 
 // Why the game's registration could not be read.
 inline constexpr Text kNotRegisteredThere = {
@@ -282,9 +286,11 @@ inline constexpr const Text* kAll[] = {
     &kListRuns,
     &kListCannotPatch,
     &kListUnsupported,
+    &kListUnreadable,
     &kListNotPatched,
     &kListPatched,
     &kListNotWritten,
+    &kAnswerNotWritten,
     &kNotRegisteredThere,
     &kNotARegistry,
     &kLinksInACircle,

@@ -14,6 +14,11 @@ constexpr auto kUnsupported = ToCp1251(
     u8"Игра: The Quillbax Show (Квилл Шоу)\n"
     u8"Эта версия игры не поддерживается");
 
+constexpr auto kReadFailed = ToCp1251(
+    u8"Игра: The Quillbax Show (Квилл Шоу)\n"
+    u8"Не удалось прочитать файл игры\n"
+    u8"Попробуйте запустить программу ещё раз");
+
 constexpr auto kWriteFailed = ToCp1251(
     u8"Игра: The Quillbax Show (Квилл Шоу)\n"
     u8"Не удалось записать изменения в файл игры\n"
@@ -36,6 +41,8 @@ OutcomeMessage MessageFor(Outcome outcome) {
       return {DialogKind::kError, kNotInstalled.view()};
     case Outcome::kUnsupportedTarget:
       return {DialogKind::kError, kUnsupported.view()};
+    case Outcome::kReadFailed:
+      return {DialogKind::kError, kReadFailed.view()};
     case Outcome::kWriteFailed:
       return {DialogKind::kError, kWriteFailed.view()};
     case Outcome::kPatched:
@@ -55,6 +62,7 @@ int TerminalExitStatus(Outcome outcome) {
       return 1;
     case Outcome::kUnsupportedTarget:
       return 2;
+    case Outcome::kReadFailed:
     case Outcome::kWriteFailed:
       return 3;
   }

@@ -17,8 +17,8 @@ struct OutcomeMessage {
 OutcomeMessage MessageFor(Outcome outcome);
 
 // The exit status of a program run from a terminal or a script: 0 patched, 1 not installed (or
-// in use), 2 not supported, 3 the writes failed. The Windows program, started by players from
-// a shortcut or a download, exits with 0 whatever the outcome.
+// in use), 2 not supported, 3 reading or writing the game file failed. The Windows program,
+// started by players from a shortcut or a download, exits with 0 whatever the outcome.
 int TerminalExitStatus(Outcome outcome);
 
 }  // namespace quillbax

@@ -9,6 +9,7 @@ enum class Outcome {
   kNoGamePath,         // the key holds no readable text as its default value
   kNotOpenable,        // the game path is empty or names nothing that opens for update
   kUnsupportedTarget,  // the file opened but is not a program file this patch fits
+  kReadFailed,         // the file opened and is long enough, but its check bytes could not be read
   kWriteFailed,        // a write, flush or close failed after the checks passed
   kPatched,            // all nine writes reached the disk and the file was closed
 };

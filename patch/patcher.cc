@@ -8,21 +8,50 @@
 namespace quillbax {
 namespace {
 
-// The checks before any write: long enough, and a Windows executable.
-bool Supported(TargetFile& file) {
+enum class Check { kFits, kUnsupported, kReadFailed };
+
+// The checks before any write: long enough, and a Windows executable. A file long enough whose
+// first bytes cannot be read says nothing of its version: that is a read failure.
+Check CheckTarget(TargetFile& file) {
   const std::optional<std::uint64_t> size = file.RegularFileSize();
-  if (!size || *size < kMinTargetSize) return false;
+  if (!size || *size < kMinTargetSize) return Check::kUnsupported;
   std::array<std::byte, kExecutableMagic.size()> magic;
-  return file.ReadAt(0, magic) && magic == kExecutableMagic;
+  if (!file.ReadAt(0, magic)) return Check::kReadFailed;
+  return magic == kExecutableMagic ? Check::kFits : Check::kUnsupported;
 }
 
 Outcome PatchOpenFile(TargetFile& file) {
-  if (!Supported(file)) return Outcome::kUnsupportedTarget;
+  switch (CheckTarget(file)) {
+    case Check::kFits:
+      break;
+    case Check::kUnsupported:
+      return Outcome::kUnsupportedTarget;
+    case Check::kReadFailed:
+      return Outcome::kReadFailed;
+  }
 
   for (const std::uint32_t offset : kPatchOffsets) {
     if (!file.WriteAt(offset, kPayload)) return Outcome::kWriteFailed;
   }
   return Outcome::kPatched;
+}
+
+TargetState InspectOpenFile(TargetFile& file) {
+  switch (CheckTarget(file)) {
+    case Check::kFits:
+      break;
+    case Check::kUnsupported:
+      return TargetState::kUnsupported;
+    case Check::kReadFailed:
+      return TargetState::kUnreadable;
+  }
+  TargetState state = TargetState::kPatched;
+  for (const std::uint32_t offset : kPatchOffsets) {
+    std::array<std::byte, kPayload.size()> bytes;
+    if (!file.ReadAt(offset, bytes)) return TargetState::kUnreadable;
+    if (bytes != kPayload) state = TargetState::kNotPatched;
+  }
+  return state;
 }
 
 }  // namespace
@@ -40,12 +69,7 @@ Outcome ApplyPatch(TargetFile& file, const GamePath& path) {
 
 TargetState InspectTarget(TargetFile& file, const GamePath& path) {
   if (path.empty() || !file.Open(path)) return TargetState::kNotOpenable;
-  TargetState state = Supported(file) ? TargetState::kPatched : TargetState::kUnsupported;
-  for (const std::uint32_t offset : kPatchOffsets) {
-    if (state != TargetState::kPatched) break;
-    std::array<std::byte, kPayload.size()> bytes;
-    if (!file.ReadAt(offset, bytes) || bytes != kPayload) state = TargetState::kNotPatched;
-  }
+  const TargetState state = InspectOpenFile(file);
   file.Close();
   return state;
 }

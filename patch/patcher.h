@@ -11,7 +11,7 @@ namespace quillbax {
 // that the file is long enough and is a Windows executable; nothing is written unless both
 // checks pass. Of the file, only the two check bytes are read and only the 81 patched bytes are
 // written. The file is closed again before this returns, and on kPatched its bytes are on disk.
-// Returns kNotOpenable, kUnsupportedTarget, kWriteFailed or kPatched.
+// Returns kNotOpenable, kUnsupportedTarget, kReadFailed, kWriteFailed or kPatched.
 Outcome ApplyPatch(TargetFile& file, const GamePath& path);
 
 // What a patch would find in the file at `path`, found without writing: it opens the file as
@@ -20,6 +20,7 @@ Outcome ApplyPatch(TargetFile& file, const GamePath& path);
 enum class TargetState {
   kNotOpenable,  // the path is empty, or the file did not open
   kUnsupported,  // too short, or not a Windows executable
+  kUnreadable,   // long enough, but the check bytes or a range could not be read
   kNotPatched,   // the game's file, with the payload missing from some range
   kPatched,      // the game's file, with the payload in every range
 };

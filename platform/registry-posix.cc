@@ -14,14 +14,17 @@ namespace {
 
 // `key` in the hive open as `fd`, read in pieces to its end, whatever size fstat gave it (a
 // file in /proc says 0, and another program may be writing it), but no further than `left`
-// bytes, less what is read.
-wine::DefaultValueLookup Lookup(int fd, std::u16string_view key, std::size_t& left) {
+// bytes, less what is read. A read that fails leaves its errno in `error`.
+wine::DefaultValueLookup Lookup(int fd, std::u16string_view key, std::size_t& left, int& error) {
   const std::size_t most = left;
-  const wine::ReadMore read = [fd, &left](std::span<char> buffer) -> std::ptrdiff_t {
+  const wine::ReadMore read = [fd, &left, &error](std::span<char> buffer) -> std::ptrdiff_t {
     while (true) {
       const ssize_t n = ::read(fd, buffer.data(), buffer.size());
       if (n > 0) left -= std::min(left, static_cast<std::size_t>(n));
-      if (n >= 0 || errno != EINTR) return n;
+      if (n >= 0 || errno != EINTR) {
+        if (n < 0) error = errno;
+        return n;
+      }
     }
   };
   return wine::FindDefaultValue(read, key, most);
@@ -55,7 +58,13 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
     if (!S_ISREG(info.st_mode)) {
       return Refuse(Problem::kNotRegularFile);
     }
-    wine::DefaultValueLookup lookup = Lookup(fd.get(), key, left);
+    int read_error = 0;
+    wine::DefaultValueLookup lookup = Lookup(fd.get(), key, left, read_error);
+    if (read_error != 0) {
+      // Whatever the reader made of a hive it could not read to its end, the cause is the read.
+      error_ = read_error;
+      return Refuse(Problem::kSystemError);
+    }
     if (lookup.link) {
       key = std::move(*lookup.link);
       continue;

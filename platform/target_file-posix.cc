@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "patch/game_path.h"
 #include "text/utf8.h"
@@ -31,25 +34,49 @@ bool PosixTargetFile::Failed() {
   return Refuse(Problem::kSystemError);
 }
 
+namespace {
+
+constexpr int kOpenTries = 5;
+
+// How long to wait before trying a file in use again: 25 to 75 ms, drawn anew each time, so
+// that two processes that found each other holding the file do not try again in step.
+std::chrono::milliseconds WaitBeforeTryingAgain() {
+  static std::minstd_rand draw(static_cast<std::minstd_rand::result_type>(
+      ::getpid() ^ std::chrono::steady_clock::now().time_since_epoch().count()));
+  return std::chrono::milliseconds(25 + draw() % 51);
+}
+
+}  // namespace
+
 bool PosixTargetFile::OpenHostPath(const std::string& path) {
   path_ = path;
   problem_ = Problem::kNone;
   size_.reset();
-  lease_ = Lease::kUnknown;
+  for (int tries = 1;; ++tries) {
+    lease_ = OpenOnce();
+    if (lease_ != Lease::kInUse) return fd_.valid() || Refuse(Problem::kSystemError);
+    if (tries == kOpenTries) return Refuse(Problem::kInUse);
+    std::this_thread::sleep_for(WaitBeforeTryingAgain());
+  }
+}
+
+PosixTargetFile::Lease PosixTargetFile::OpenOnce() {
   // O_NONBLOCK keeps a FIFO or a device from stalling the open; RegularFileSize turns them away.
+  // It also keeps a lease held elsewhere from stalling it: the open then fails with EAGAIN.
+  fd_.Close();
   int fd;
   do {
-    fd = ::open(path.c_str(), (access_ == Access::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC |
-                                  O_NOCTTY | O_NONBLOCK);
+    fd = ::open(path_.c_str(), (access_ == Access::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC |
+                                   O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
-  fd_.Reset(fd);
-  if (!fd_.valid()) return Failed();
-  lease_ = TakeWriteLease();
-  if (lease_ == Lease::kInUse) {
-    fd_.Close();
-    return Refuse(Problem::kInUse);
+  if (fd < 0) {
+    error_ = errno;
+    return error_ == EAGAIN || error_ == EWOULDBLOCK ? Lease::kInUse : Lease::kUnknown;
   }
-  return true;
+  fd_.Reset(fd);
+  const Lease lease = TakeWriteLease();
+  if (lease == Lease::kInUse) fd_.Close();
+  return lease;
 }
 
 PosixTargetFile::Lease PosixTargetFile::TakeWriteLease() {
@@ -89,6 +116,7 @@ bool PosixTargetFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) {
 }
 
 bool PosixTargetFile::WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) {
+  if (!writing_) writing_.emplace();
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
@@ -107,10 +135,14 @@ bool PosixTargetFile::Commit() {
   if (!fd_.valid()) return false;
   const bool synced = ::fsync(fd_.get()) == 0 || Failed();
   const bool closed = fd_.Close() || Failed();
+  writing_.reset();
   return synced && closed;
 }
 
-void PosixTargetFile::Close() { fd_.Close(); }
+void PosixTargetFile::Close() {
+  fd_.Close();
+  writing_.reset();
+}
 
 bool WineTargetFile::Open(const GamePath& path) {
   game_path_ = path.view();

@@ -1,11 +1,13 @@
 #ifndef QUILLBAX_PLATFORM_TARGET_FILE_POSIX_H_
 #define QUILLBAX_PLATFORM_TARGET_FILE_POSIX_H_
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "patch/target_file.h"
 #include "platform/handles-posix.h"
+#include "platform/signals_held-posix.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
@@ -16,10 +18,16 @@ namespace quillbax {
 // file) is not opened: it fails as a file in use fails on Windows. That is told by a write
 // lease, which is held from the open until the file is closed, so nothing else opens the file
 // meanwhile. Where no lease can be had (a file system without them, a file of another owner
-// without CAP_LEASE), the file is opened all the same.
+// without CAP_LEASE), the file is opened all the same. Another run of this program holds the
+// file for a few milliseconds, the running game for as long as it runs: a file found in use is
+// tried again a few times over about a quarter of a second before it counts as in use, each
+// process waiting times of its own, so that of two runs started together one patches.
 //
 // The process must not be ended by SIGIO: the kernel sends it to the lease holder when another
 // process opens the file. With SIGIO ignored, that process waits for the close instead.
+//
+// From the first write until the file is committed or closed, the signals that end a program
+// wait (TerminatingSignalsHeld): the writes and the flush are one step, never cut part-way.
 //
 // Each step that fails records why, as a value (problem()).
 class PosixTargetFile : public TargetFile {
@@ -66,11 +74,17 @@ class PosixTargetFile : public TargetFile {
   bool Refuse(Problem problem, wine::PathRefusal refusal = wine::PathRefusal::kNoPrefix);
 
  private:
+  // Opens path_ once and takes the lease: kInUse (and nothing open) where another process holds
+  // the file or a lease on it; kUnknown with nothing open, and error_ set, where the open failed
+  // otherwise.
+  Lease OpenOnce();
   Lease TakeWriteLease();
   // Records kSystemError with errno and returns false.
   bool Failed();
 
   Access access_;
+  // Declared before fd_, so that the file is closed before held signals act.
+  std::optional<TerminatingSignalsHeld> writing_;
   UniqueFd fd_;
   Lease lease_ = Lease::kUnknown;
   std::string path_;

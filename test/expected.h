@@ -30,6 +30,10 @@ inline constexpr auto kNotInstalled = ToCp1251(
 inline constexpr auto kUnsupported = ToCp1251(
     u8"Игра: The Quillbax Show (Квилл Шоу)\n"
     u8"Эта версия игры не поддерживается");
+inline constexpr auto kReadFailed = ToCp1251(
+    u8"Игра: The Quillbax Show (Квилл Шоу)\n"
+    u8"Не удалось прочитать файл игры\n"
+    u8"Попробуйте запустить программу ещё раз");
 inline constexpr auto kWriteFailed = ToCp1251(
     u8"Игра: The Quillbax Show (Квилл Шоу)\n"
     u8"Не удалось записать изменения в файл игры\n"

@@ -56,6 +56,7 @@ class FakeTargetFile : public TargetFile {
 
   // Faults: the write with this index (counted from 0) fails, and so on.
   std::optional<int> failing_write;
+  std::optional<int> failing_read;
   bool read_fails = false;
   bool commit_fails = false;
 
@@ -64,6 +65,7 @@ class FakeTargetFile : public TargetFile {
   bool open = false;
   int opens = 0;
   std::size_t bytes_read = 0;
+  int reads = 0;
   std::vector<std::pair<std::uint64_t, std::size_t>> writes;  // offset, size
   int commits = 0;
 
@@ -80,6 +82,7 @@ class FakeTargetFile : public TargetFile {
   }
 
   bool ReadAt(std::uint64_t offset, std::span<std::byte> bytes) override {
+    if (failing_read == reads++) return false;
     if (!open || read_fails || offset + bytes.size() > contents.size()) return false;
     std::copy_n(contents.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(),
                 bytes.begin());

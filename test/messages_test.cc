@@ -54,6 +54,8 @@ const MessageCase kMessages[] = {
     {"NoGamePath", Outcome::kNoGamePath, kNotInstalled},
     {"NotOpenable", Outcome::kNotOpenable, kNotInstalled},
     {"Unsupported", Outcome::kUnsupportedTarget, kGameLine + "Эта версия игры не поддерживается"},
+    {"ReadFailed", Outcome::kReadFailed,
+     kGameLine + "Не удалось прочитать файл игры\nПопробуйте запустить программу ещё раз"},
     {"WriteFailed", Outcome::kWriteFailed,
      kGameLine +
          "Не удалось записать изменения в файл игры\nПопробуйте запустить программу ещё раз"},

@@ -117,12 +117,59 @@ TEST(ApplyPatchTest, EmptyPathIsNeverHandedToTheSystem) {
   EXPECT_EQ(file.opens, 0);
 }
 
-TEST(ApplyPatchTest, UnreadableCheckBytesWriteNothing) {
+// A file of the release's length whose first bytes cannot be read (a disk error) is not taken
+// for another version: the read failed, and nothing is written.
+TEST(ApplyPatchTest, UnreadableCheckBytesAreAReadFailureAndWriteNothing) {
   FakeTargetFile file;
   file.contents = ProgramFile(expected::kMinSize);
   file.read_fails = true;
-  EXPECT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kUnsupportedTarget);
+  EXPECT_EQ(ApplyPatch(file, Path(u"C:\\q.exe")), Outcome::kReadFailed);
   EXPECT_TRUE(file.writes.empty());
+  EXPECT_FALSE(file.open);
+  EXPECT_EQ(file.commits, 0);
+}
+
+std::vector<std::byte> Patched(std::vector<std::byte> bytes) {
+  for (const std::uint32_t offset : expected::kOffsets) {
+    std::copy(expected::kPayload.begin(), expected::kPayload.end(),
+              reinterpret_cast<char*>(bytes.data()) + offset);
+  }
+  return bytes;
+}
+
+TEST(InspectTargetTest, TellsEachStateWithoutWriting) {
+  struct Case {
+    const char* name;
+    bool exists;
+    std::vector<std::byte> contents;
+    std::optional<int> failing_read;  // 0: the check bytes; 1 to 9: a range
+    TargetState state;
+  };
+  const std::vector<std::byte> fresh = ProgramFile(expected::kMinSize);
+  std::vector<std::byte> one_range = fresh;
+  std::copy(expected::kPayload.begin(), expected::kPayload.end(),
+            reinterpret_cast<char*>(one_range.data()) + expected::kOffsets[4]);
+  const Case cases[] = {
+      {"missing", false, fresh, std::nullopt, TargetState::kNotOpenable},
+      {"too short", true, ProgramFile(expected::kMinSize - 1), std::nullopt,
+       TargetState::kUnsupported},
+      {"not a program", true, WithStart(fresh, 'P', 'K'), std::nullopt, TargetState::kUnsupported},
+      {"not patched", true, fresh, std::nullopt, TargetState::kNotPatched},
+      {"one range patched", true, one_range, std::nullopt, TargetState::kNotPatched},
+      {"patched", true, Patched(fresh), std::nullopt, TargetState::kPatched},
+      {"check bytes unreadable", true, fresh, 0, TargetState::kUnreadable},
+      {"last range unreadable", true, Patched(fresh), 9, TargetState::kUnreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTargetFile file;
+    file.exists = c.exists;
+    file.contents = c.contents;
+    file.failing_read = c.failing_read;
+    EXPECT_EQ(InspectTarget(file, Path(u"C:\\q.exe")), c.state);
+    EXPECT_TRUE(file.writes.empty());
+    EXPECT_FALSE(file.open);
+  }
 }
 
 TEST(ApplyPatchTest, AnyFailedWriteOrCommitIsReported) {

@@ -31,6 +31,7 @@ struct Machine {
   bool file_exists = true;
   std::vector<std::byte> contents = ProgramFile();
   std::optional<int> failing_write;
+  bool read_fails = false;
 };
 
 struct RunCase {
@@ -61,6 +62,8 @@ const RunCase kRunCases[] = {
      DialogKind::kError, expected::kNotInstalled.view()},
     {"FileTooShort", With([](Machine& m) { m.contents.resize(100); }), Outcome::kUnsupportedTarget,
      DialogKind::kError, expected::kUnsupported.view()},
+    {"ReadFails", With([](Machine& m) { m.read_fails = true; }), Outcome::kReadFailed,
+     DialogKind::kError, expected::kReadFailed.view()},
     {"WriteFails", With([](Machine& m) { m.failing_write = 3; }), Outcome::kWriteFailed,
      DialogKind::kError, expected::kWriteFailed.view()},
 };
@@ -76,6 +79,7 @@ TEST_P(RunTest, ShowsOneMessageOfTheOutcome) {
   file.exists = c.machine.file_exists;
   file.contents = c.machine.contents;
   file.failing_write = c.machine.failing_write;
+  file.read_fails = c.machine.read_fails;
   FakeDialog dialog(registry, file);
 
   EXPECT_EQ(quillbax::Run(registry, file, dialog), c.outcome);
@@ -93,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, RunTest, testing::ValuesIn(kRunCases), CaseNa
 TEST(MessageForTest, KindsAndWhichOutcomesShareAText) {
   EXPECT_EQ(MessageFor(Outcome::kPatched).kind, DialogKind::kInformation);
   const std::string_view not_installed = MessageFor(Outcome::kNotRegistered).text;
-  for (const Outcome o : {Outcome::kNotRegistered, Outcome::kNoGamePath, Outcome::kNotOpenable,
-                          Outcome::kUnsupportedTarget, Outcome::kWriteFailed}) {
+  for (const Outcome o :
+       {Outcome::kNotRegistered, Outcome::kNoGamePath, Outcome::kNotOpenable,
+        Outcome::kUnsupportedTarget, Outcome::kReadFailed, Outcome::kWriteFailed}) {
     EXPECT_EQ(MessageFor(o).kind, DialogKind::kError);
   }
   EXPECT_EQ(MessageFor(Outcome::kNoGamePath).text, not_installed);
@@ -102,6 +107,8 @@ TEST(MessageForTest, KindsAndWhichOutcomesShareAText) {
   EXPECT_NE(MessageFor(Outcome::kUnsupportedTarget).text, not_installed);
   EXPECT_NE(MessageFor(Outcome::kWriteFailed).text, not_installed);
   EXPECT_NE(MessageFor(Outcome::kWriteFailed).text, MessageFor(Outcome::kUnsupportedTarget).text);
+  EXPECT_NE(MessageFor(Outcome::kReadFailed).text, MessageFor(Outcome::kUnsupportedTarget).text);
+  EXPECT_NE(MessageFor(Outcome::kReadFailed).text, MessageFor(Outcome::kWriteFailed).text);
 }
 
 }  // namespace
