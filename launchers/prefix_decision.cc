@@ -32,7 +32,7 @@ PrefixDecision DecideAmong(std::vector<FoundPrefix> found, const JudgePrefix& ju
   }
   if (copies.size() > 1) return SeveralPrefixes{std::move(copies), std::move(left_behind)};
   if (copies.size() == 1) return OnePrefix{std::move(copies.front()), std::move(left_behind)};
-  if (left_behind.empty()) return NoPrefix{NoPrefix::Why::kNotFound};
+  if (left_behind.empty()) return NoPrefix{NoPrefix::Why::kNotFound, found.size()};
   const auto telling = std::find_if(
       left_behind.begin(), left_behind.end(),
       [](const LeftBehind& left) { return left.verdict.copy == GameCopy::kUnsupported; });

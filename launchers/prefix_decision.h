@@ -59,6 +59,7 @@ struct NoPrefix {
     kNotFound,            // the search found no prefix that holds the game
   };
   Why why;
+  std::size_t prefixes_found = 0;  // kNotFound: the prefixes the search found, none the game's
 };
 using PrefixDecision = std::variant<OnePrefix, SeveralPrefixes, NoPrefix>;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "launchers/prefix_search.h"
+#include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "version.h"
@@ -22,11 +23,22 @@ std::string Help() {
 int Answer(const std::string& answer) {
   const int error = WriteStandardOutput(answer);
   if (error == 0) return 0;
-  SayOnStandardError(Say(texts::kAnswerNotWritten, {std::strerror(error)}));
+  SayOnStandardError(Say(texts::kAnswerNotWritten, {SystemErrorWords(error)}));
   return 1;
 }
 
 }  // namespace
+
+std::string CommandAsStarted(const char* argv0) {
+  // A name without a slash was found on PATH, and is found there again; one with a slash was
+  // a path, which names the program again from the folder it was started in.
+  if (!argv0 || !*argv0) return "quillbax_ptch";
+  const std::string_view name = argv0;
+  const bool plain = name.find_first_not_of(
+                         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                         "0123456789/._+-") == std::string_view::npos;
+  return plain ? std::string(name) : ShellWord(name);
+}
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   constexpr std::string_view kPrefixOption = "--prefix";
@@ -42,6 +54,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     std::vector<std::string_view> rest(arguments.begin(), quiet);
     rest.insert(rest.end(), quiet + 1, arguments.end());
     ParsedCommandLine parsed = ParseCommandLine(rest);
+    if (parsed.command == Command::kPrefixWithoutFolder) return parsed;
     if (parsed.non_interactive ||
         (parsed.command != Command::kPatch && parsed.command != Command::kList)) {
       return {};
@@ -52,6 +65,13 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
   if (arguments.empty()) return {Command::kPatch, {}};
   if (arguments.size() == 2 && arguments[0] == kPrefixOption && !arguments[1].empty()) {
     return {Command::kPatch, arguments[1]};
+  }
+  const bool prefix_alone =
+      arguments.back() == kPrefixOption &&
+      (arguments.size() == 1 || arguments[arguments.size() - 2] != kPrefixOption);
+  if (prefix_alone || (arguments.size() == 2 && arguments[0] == kPrefixOption) ||
+      arguments.back() == "--prefix=") {
+    return {Command::kPrefixWithoutFolder, {}};
   }
   if (arguments.size() > 1) return {};
   const std::string_view argument = arguments[0];
@@ -67,6 +87,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, Request& request) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  request.command = CommandAsStarted(argc > 0 ? argv[0] : nullptr);
   request.interactive = !parsed.non_interactive;
   switch (parsed.command) {
     case Command::kList:
@@ -88,7 +109,10 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, Request&
     case Command::kVersion:
       return Answer(std::string("quillbax_ptch ") + QUILLBAX_VERSION_TEXT + "\n");
     case Command::kUsageError:
-      SayOnStandardError(Say(texts::kUsageError));
+      SayOnStandardError(Say(texts::kUsageError, {request.command}));
+      return kUsageExitStatus;
+    case Command::kPrefixWithoutFolder:
+      SayOnStandardError(Say(texts::kPrefixWithoutFolder, {request.command}));
       return kUsageExitStatus;
   }
   return kUsageExitStatus;

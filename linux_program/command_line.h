@@ -13,11 +13,12 @@ namespace quillbax {
 inline constexpr int kUsageExitStatus = 64;
 
 enum class Command {
-  kPatch,       // no arguments, or --prefix DIR: patch the game
-  kHelp,        // --help
-  kVersion,     // --version
-  kList,        // --list: where the game is, changing nothing
-  kUsageError,  // anything else; nothing is touched
+  kPatch,                // no arguments, or --prefix DIR: patch the game
+  kHelp,                 // --help
+  kVersion,              // --version
+  kList,                 // --list: where the game is, changing nothing
+  kPrefixWithoutFolder,  // --prefix with no folder after it
+  kUsageError,           // anything else; nothing is touched
 };
 
 struct ParsedCommandLine {
@@ -36,7 +37,14 @@ struct Request {
   std::string prefix;  // the prefix --prefix names, made absolute; empty if none
   // Whether the run may show dialogs, ask questions and wait for the person; a script says no.
   bool interactive = true;
+  // The program as it was started, as a word of a command line (see CommandAsStarted).
+  std::string command = "quillbax_ptch";
 };
+
+// The program's name as the person started it, as one word of a bash command line that starts
+// it again from the same folder: the path typed ("./quillbax_ptch", a full path), or the name
+// alone where it was found on PATH.
+std::string CommandAsStarted(const char* argv0);
 
 // Answers a command line that asks for help, the version, or is wrong: prints the help, the
 // version or the usage error and gives the exit status (0, 0, kUsageExitStatus). Nothing when

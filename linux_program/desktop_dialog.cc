@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "linux_program/dialog.h"
+#include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "platform/handles-posix.h"
 #include "text/utf8.h"
@@ -54,7 +55,10 @@ std::optional<Displays> DesktopSession() {
 void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   const bool error = kind == DialogKind::kError;
   const std::string title = error ? "Error" : "Information";
-  const std::string text = Cp1251ToUtf8(cp1251_text);
+  // An error box holds the game's message, then, after an empty line, why and what to do: on
+  // the desktop nobody reads standard error.
+  const std::string why = error && reason_ ? reason_() : std::string();
+  const std::string text = Cp1251ToUtf8(cp1251_text) + (why.empty() ? "" : "\n\n" + why);
   const ToolRun run =
       Ask(displays_,
           {
@@ -68,7 +72,7 @@ void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
     fallback_.Show(kind, cp1251_text);
     return;
   }
-  if (error) WriteReason(reason_);
+  if (!why.empty()) SayOnStandardError(why);
 }
 
 DesktopAnswer AskWhichPrefix(const Displays& displays,

@@ -25,7 +25,8 @@ std::optional<Displays> DesktopSession();
 // the desktop already has: zenity, then kdialog, then xmessage (X only); the first that shows
 // it is used, and no toolkit is linked in. Where none can (none is installed, or none could
 // open its window), the message goes to `fallback`, as a run from a terminal shows it. An
-// error shown in a dialog is followed by its `reason` on standard error, for the session's log.
+// error's box shows, after the game's message and an empty line, its `reason` (what happened
+// and what to do), which also goes to standard error, for the session's log.
 class DesktopDialog final : public Dialog {
  public:
   DesktopDialog(const Displays& displays, Dialog& fallback, std::function<std::string()> reason)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "text/utf8.h"
@@ -22,7 +23,7 @@ void WriteReason(const std::function<std::string()>& reason) {
 void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   const bool error = kind == DialogKind::kError;
   FILE* out = error ? stderr : stdout;
-  const std::string text = Cp1251ToUtf8(cp1251_text);
+  const std::string text = ForTerminal(Cp1251ToUtf8(cp1251_text));
   errno = 0;
   const bool shown = std::fprintf(out, "%s\n\n%s\n\n[ OK ]\n", error ? "Error" : "Information",
                                   text.c_str()) >= 0 &&
@@ -31,7 +32,7 @@ void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
     const int cause = errno;
     SayOnStandardError(
         Say(texts::kMessageNotShown, {Say(error ? texts::kStandardError : texts::kStandardOutput),
-                                      cause ? std::strerror(cause) : "write error"}));
+                                      cause ? SystemErrorWords(cause) : "write error"}));
   }
   if (error) WriteReason(reason_);
   if (shown && may_wait_ && isatty(STDIN_FILENO) && isatty(fileno(out))) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "text/utf8.h"
@@ -28,7 +29,7 @@ std::string HiveProblem(const WinePrefixRegistry& registry) {
     case Problem::kNone:
       return {};
     case Problem::kSystemError:
-      return hive + ": " + std::strerror(registry.error());
+      return hive + ": " + SystemErrorWords(registry.error());
     case Problem::kNotRegularFile:
       return Say(texts::kNotRegularFile, {hive});
     case Problem::kNotRegistered:
@@ -50,7 +51,7 @@ std::string FileProblem(const WineTargetFile& file) {
     case Problem::kNone:
       return {};
     case Problem::kSystemError:
-      return path + ": " + std::strerror(file.error());
+      return path + ": " + SystemErrorWords(file.error());
     case Problem::kPathNotUnicode:
       return Say(texts::kPathNotUnicode);
     case Problem::kUnresolved: {

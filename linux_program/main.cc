@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
       request.prefix, quillbax::WinePrefixOfThisProcess(), quillbax::UserFoldersOfThisProcess()};
   if (request.list) return quillbax::ListPrefixes(sources);
 
-  return quillbax::PatchTheGame(sources, request.interactive);
+  return quillbax::PatchTheGame(sources, request.interactive, request.command);
 }

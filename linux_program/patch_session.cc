@@ -42,7 +42,8 @@ int Patch(const std::optional<Displays>& desktop, bool interactive, const std::s
 
 }  // namespace
 
-int PatchTheGame(const launchers::PrefixSources& sources, bool interactive) {
+int PatchTheGame(const launchers::PrefixSources& sources, bool interactive,
+                 const std::string& command) {
   const launchers::PrefixDecision decision = launchers::DecidePrefix(sources, JudgePrefix);
   // Started from the desktop, the player cannot pass --prefix and sees no standard error: the
   // questions a terminal answers with a command line are put in dialogs instead. A script that
@@ -67,7 +68,7 @@ int PatchTheGame(const launchers::PrefixSources& sources, bool interactive) {
         return kUsageExitStatus;
       }
     }
-    return ReportSeveralPrefixes(several->prefixes);
+    return ReportSeveralPrefixes(several->prefixes, command);
   }
   if (desktop) {
     // It starts in the home folder the search started from, where there is one.
@@ -75,7 +76,7 @@ int PatchTheGame(const launchers::PrefixSources& sources, bool interactive) {
         AskForPrefixFolder(*desktop, sources.user_folders ? sources.user_folders->home + "/" : "/");
     if (answer.kind == Answer::kPicked) return Patch(desktop, interactive, answer.folder);
   }
-  const std::string why = NoPrefixReason(std::get<launchers::NoPrefix>(decision));
+  const std::string why = NoPrefixReason(std::get<launchers::NoPrefix>(decision), command);
   return WithDialog(
       desktop, interactive, [&] { return why; },
       [](Dialog& dialog) {

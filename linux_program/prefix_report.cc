@@ -12,6 +12,7 @@
 
 #include "linux_program/command_line.h"
 #include "linux_program/failure_reason.h"
+#include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "patch/game_location.h"
@@ -111,14 +112,15 @@ launchers::PrefixVerdict JudgePrefix(const std::string& prefix) {
   return StateOf(prefix, "").verdict;
 }
 
-std::string NoPrefixReason(const launchers::NoPrefix& none) {
+std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& command) {
   switch (none.why) {
     case launchers::NoPrefix::Why::kRelativeWinePrefix:
       return Say(texts::kRelativeWinePrefix);
     case launchers::NoPrefix::Why::kNoHome:
       return Say(texts::kNoHome);
     case launchers::NoPrefix::Why::kNotFound:
-      return Say(texts::kNotFound, {launchers::PlacesLookedIn(launchers::PlacesLayout::kOneLine)});
+      if (none.prefixes_found == 0) return Say(texts::kNoPrefixFound, {command, command});
+      return Say(texts::kNotFound, {std::to_string(none.prefixes_found), command, command});
   }
   return {};
 }
@@ -134,11 +136,13 @@ void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind) {
   }
 }
 
-int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several) {
+int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several,
+                          const std::string& command) {
   SayOnStandardError(Say(texts::kSeveral, {std::to_string(several.size())}));
   for (const launchers::FoundPrefix& prefix : several) {
-    std::fprintf(stderr, "  quillbax_ptch --prefix %s    # %s\n", ShellWord(prefix.folder).c_str(),
-                 prefix.launcher.c_str());
+    std::fprintf(stderr, "  %s --prefix %s    # %s\n", ForTerminal(command).c_str(),
+                 ForTerminal(ShellWord(prefix.folder)).c_str(),
+                 ForTerminal(prefix.launcher).c_str());
   }
   return kUsageExitStatus;  // the command needs to say more
 }
@@ -181,7 +185,7 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
     }
   }
   if (const int error = WriteStandardOutput(text); error != 0) {
-    SayOnStandardError(Say(texts::kListNotWritten, {std::strerror(error)}));
+    SayOnStandardError(Say(texts::kListNotWritten, {SystemErrorWords(error)}));
     return 1;
   }
   return 0;

@@ -15,8 +15,9 @@ namespace quillbax {
 // there but cannot be looked at counts as a copy: nothing says it is not the game.
 launchers::PrefixVerdict JudgePrefix(const std::string& prefix);
 
-// Why there is no prefix to patch, in one line for the person at the terminal.
-std::string NoPrefixReason(const launchers::NoPrefix& none);
+// Why there is no prefix to patch, and what to do, in a few lines for the person at the
+// terminal; `command` starts the program as it was started (CommandAsStarted).
+std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& command);
 
 // Says on standard error which prefix the search found the game in.
 void ReportFoundPrefix(const launchers::FoundPrefix& prefix);
@@ -24,9 +25,10 @@ void ReportFoundPrefix(const launchers::FoundPrefix& prefix);
 // Names on standard error each prefix passed over, and why.
 void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind);
 
-// Lists `several` on standard error, each with its launcher and the command that picks it;
-// the exit status.
-int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several);
+// Lists `several` on standard error, each with its launcher and the command that picks it
+// (`command`, then --prefix and the folder); the exit status.
+int ReportSeveralPrefixes(const std::vector<launchers::FoundPrefix>& several,
+                          const std::string& command);
 
 // --list: on standard output, every place the search looks in, each prefix found, whether it
 // holds the game's registration, the file Wine would run there and what state that file is

@@ -3,18 +3,23 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "linux_program/locale_choice.h"
 #include "text/utf8.h"
 
 namespace quillbax {
 
 void SayOnStandardError(const std::string& line) {
-  std::fprintf(stderr, "quillbax_ptch: %s\n", line.c_str());
+  std::fprintf(stderr, "quillbax_ptch: %s\n", ForTerminal(line).c_str());
 }
 
 int WriteStandardOutput(const std::string& text) {
   errno = 0;
-  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  if (std::fputs(ForTerminal(text).c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
   return errno != 0 ? errno : EIO;
+}
+
+std::string ForTerminal(std::string_view utf8) {
+  return FromUtf8(utf8, ProcessLocale().terminal_charset);
 }
 
 namespace {

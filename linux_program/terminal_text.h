@@ -18,12 +18,16 @@ std::string Shown(std::string_view text);
 // $'…' with such bytes as \xNN.
 std::string ShellWord(std::string_view text);
 
-// Writes "quillbax_ptch: <line>" on standard error: how the program tells the person at the
-// terminal (or the desktop session's log) what it did or why it did not.
+// UTF-8 text in the character set of this process's terminal (see ProcessLocale).
+std::string ForTerminal(std::string_view utf8);
+
+// Writes "quillbax_ptch: <line>" (UTF-8, converted by ForTerminal) on standard error: how the
+// program tells the person at the terminal (or the desktop session's log) what it did or why it did
+// not.
 void SayOnStandardError(const std::string& line);
 
-// Writes `text` on standard output and flushes it: 0 when all of it got there, else the errno
-// of the failure (EIO where the C library gave none).
+// Writes `text` (UTF-8, converted by ForTerminal) on standard output and flushes it: 0 when all of
+// it got there, else the errno of the failure (EIO where the C library gave none).
 int WriteStandardOutput(const std::string& text);
 
 }  // namespace quillbax

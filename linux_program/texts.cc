@@ -1,25 +1,8 @@
 #include "linux_program/texts.h"
 
-#include <cstdlib>
-
 namespace quillbax {
 
-Language LanguageOfLocale(const char* lc_all, const char* lc_messages, const char* lang) {
-  for (const char* value : {lc_all, lc_messages, lang}) {
-    if (!value || !*value) continue;
-    const std::string_view locale = value;
-    const bool russian = locale == "ru" || locale.starts_with("ru_") || locale.starts_with("ru.") ||
-                         locale.starts_with("ru@");
-    return russian ? Language::kRussian : Language::kEnglish;
-  }
-  return Language::kEnglish;
-}
-
-Language ProcessLanguage() {
-  static const Language language =
-      LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-  return language;
-}
+Language ProcessLanguage() { return ProcessLocale().language; }
 
 std::string Say(Language language, const Text& text,
                 std::initializer_list<std::string_view> values) {

@@ -5,21 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "linux_program/locale_choice.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
 
-// The Linux program's own texts (all but the game's fixed messages, which are the same in
-// every locale) come in English and Russian, chosen by the locale.
-enum class Language { kEnglish, kRussian };
-
-// The language for the locale variables' values (each null when unset), taken as every
-// program takes them: the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty
-// names the locale; Russian for "ru" and "ru_*" ("ru_RU.UTF-8", "ru_UA"), English otherwise
-// ("C", "POSIX", "en_US.UTF-8", "uk_UA", none at all).
-Language LanguageOfLocale(const char* lc_all, const char* lc_messages, const char* lang);
-
-// This process's language, from its environment when first asked.
+// This process's language (see ProcessLocale).
 Language ProcessLanguage();
 
 // One text in both languages, side by side; "{}" stands for a value filled in when it is said.
@@ -128,9 +119,14 @@ inline constexpr Text kHelp = {
 
 inline constexpr Text kUsageError = {
     "takes no arguments but --non-interactive, --prefix DIR, --list, --help or --version; "
-    "nothing was changed\nTry 'quillbax_ptch --help'.",
+    "nothing was changed\nTry '{} --help'.",
     "принимает только аргументы --non-interactive, --prefix КАТАЛОГ, --list, --help или "
-    "--version; ничего не изменено\nСм. 'quillbax_ptch --help'."};
+    "--version; ничего не изменено\nСм. «{} --help»."};
+inline constexpr Text kPrefixWithoutFolder = {
+    "--prefix needs the folder of the game's Wine prefix after it; nothing was changed\n"
+    "For example: {} --prefix ~/.wine",
+    "после --prefix нужно указать папку префикса Wine с игрой; ничего не изменено\n"
+    "Например: {} --prefix ~/.wine"};
 
 // Where the game is, said on standard error.
 inline constexpr Text kFoundIn = {"the game is in the Wine prefix {} ({})",
@@ -149,9 +145,20 @@ inline constexpr Text kRelativeWinePrefix = {
 inline constexpr Text kNoHome = {
     "no home folder to look for Wine prefixes in; name one with --prefix",
     "нет домашнего каталога, где искать префиксы Wine; укажите префикс через --prefix"};
+inline constexpr Text kNoPrefixFound = {
+    "no Wine prefix was found where launchers keep theirs.\n"
+    "Where it looked: {} --list\n"
+    "If the game is installed in a prefix elsewhere, name it: {} --prefix DIR",
+    "префиксы Wine не найдены там, где их держат программы запуска (лаунчеры).\n"
+    "Где искались: {} --list\n"
+    "Если игра установлена в префикс в другом месте, укажите его: {} --prefix КАТАЛОГ"};
 inline constexpr Text kNotFound = {
-    "the game is registered in none of the Wine prefixes looked in: {}",
-    "игра не зарегистрирована ни в одном из просмотренных префиксов Wine: {}"};
+    "Wine prefixes found: {}; the game is registered in none of them.\n"
+    "Where it looked and what each holds: {} --list\n"
+    "If the game is installed in a prefix elsewhere, name it: {} --prefix DIR",
+    "найдено префиксов Wine: {}; ни в одном из них игра не зарегистрирована.\n"
+    "Где искались и что в каждом: {} --list\n"
+    "Если игра установлена в префикс в другом месте, укажите его: {} --prefix КАТАЛОГ"};
 
 // --list.
 inline constexpr Text kListWinePrefix = {
@@ -188,6 +195,38 @@ inline constexpr Text kListNotWritten = {"the list could not be written: {}",
                                          "не удалось вывести список: {}"};
 inline constexpr Text kAnswerNotWritten = {"the answer could not be written: {}",
                                            "не удалось вывести ответ: {}"};
+
+// The system's errors a player meets, worded (English in the C library's words, with what to
+// do where there is something).
+inline constexpr Text kErrorNoEntry = {"No such file or directory", "такого файла или папки нет"};
+inline constexpr Text kErrorAccess = {
+    "Permission denied: it belongs to another user; run this as the user who installed the game",
+    "нет прав доступа: файл принадлежит другому пользователю; запустите программу от имени "
+    "того, кто установил игру"};
+inline constexpr Text kErrorNotPermitted = {
+    "Operation not permitted (is the file marked immutable?)",
+    "операция не разрешена (файл помечен как неизменяемый?)"};
+inline constexpr Text kErrorReadOnly = {
+    "Read-only file system. If the game is on a Windows partition, Windows' Fast Startup or "
+    "hibernation may have left it in use: shut Windows down fully (hold Shift while choosing "
+    "Shut down), or run quillbax_ptch.exe in Windows",
+    "файловая система доступна только для чтения. Если игра на разделе Windows, его может "
+    "держать быстрый запуск или спящий режим Windows: полностью завершите работу Windows "
+    "(удерживая Shift, выберите «Завершение работы») или запустите quillbax_ptch.exe в Windows"};
+inline constexpr Text kErrorBusy = {"Device or resource busy: close the game and try again",
+                                    "файл занят: закройте игру и попробуйте ещё раз"};
+inline constexpr Text kErrorNoSpace = {
+    "No space left on device (or the disk quota is used up): free some space and try again",
+    "на диске не осталось места (или исчерпана квота): освободите место и попробуйте ещё раз"};
+inline constexpr Text kErrorIo = {
+    "Input/output error: the disk may be failing; check it and try again",
+    "ошибка ввода-вывода: возможно, диск неисправен; проверьте его и попробуйте ещё раз"};
+inline constexpr Text kErrorNotFolder = {"Not a directory (a part of the path is a file)",
+                                         "часть пути — не папка, а файл"};
+inline constexpr Text kErrorNameTooLong = {"File name too long", "слишком длинное имя файла"};
+inline constexpr Text kErrorTooManyLinks = {
+    "Too many levels of symbolic links (they may go round in a circle)",
+    "слишком много символических ссылок подряд (возможно, они идут по кругу)"};
 
 // Why the game's registration could not be read.
 inline constexpr Text kNotRegisteredThere = {
@@ -228,8 +267,9 @@ inline constexpr Text kRefusedAmbiguousCase = {
     "several files whose names differ only in case, of which Wine may run any",
     "есть несколько файлов, чьи имена различаются только регистром букв, и Wine может "
     "запустить любой из них"};
-inline constexpr Text kInUse = {"{}: in use by another process (is the game running?)",
-                                "{}: файл занят другим процессом (игра запущена?)"};
+inline constexpr Text kInUse = {
+    "{}: in use by another process (is the game running?): close the game and try again",
+    "{}: файл занят другой программой (запущена игра?): закройте игру и попробуйте ещё раз"};
 inline constexpr Text kNotRegularFile = {"{}: not a regular file", "{}: это не обычный файл"};
 inline constexpr Text kEndsEarly = {"{}: ends before the bytes to be checked",
                                     "{}: файл кончается раньше проверяемых байтов"};
@@ -265,11 +305,13 @@ inline constexpr Text kStandardError = {"standard error", "стандартно�
 inline constexpr const Text* kAll[] = {
     &kHelp,
     &kUsageError,
+    &kPrefixWithoutFolder,
     &kFoundIn,
     &kLeftBehind,
     &kSeveral,
     &kRelativeWinePrefix,
     &kNoHome,
+    &kNoPrefixFound,
     &kNotFound,
     &kListWinePrefix,
     &kListNoHome,
@@ -291,6 +333,16 @@ inline constexpr const Text* kAll[] = {
     &kListPatched,
     &kListNotWritten,
     &kAnswerNotWritten,
+    &kErrorNoEntry,
+    &kErrorAccess,
+    &kErrorNotPermitted,
+    &kErrorReadOnly,
+    &kErrorBusy,
+    &kErrorNoSpace,
+    &kErrorIo,
+    &kErrorNotFolder,
+    &kErrorNameTooLong,
+    &kErrorTooManyLinks,
     &kNotRegisteredThere,
     &kNotARegistry,
     &kLinksInACircle,

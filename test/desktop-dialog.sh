@@ -113,6 +113,7 @@ dialog() {
   local -a want=(zenity "$kind" "--title=$title" "--text=$text" --no-markup --ok-label=OK) got=()
   mapfile -d '' got <"/proc/$pid/cmdline"
   check "$title dialog: exactly its title, kind, text and one OK" test "${got[*]}" = "${want[*]}"
+  [ "${got[*]}" = "${want[*]}" ] || printf '  got:  %s\n  want: %s\n' "${got[*]}" "${want[*]}"
   picture "$window" "$shot"
   xdotool windowfocus --sync "$window" key "$key"
 }
@@ -127,7 +128,11 @@ check "nothing on standard output: the message was in the dialog" test ! -s "$wo
 
 make_prefix unregistered
 start
-dialog Error --error "$not_installed_text" Escape desktop-error.png
+# The error box: the game's message, an empty line, then why, as the terminal's reason line.
+dialog Error --error "$not_installed_text
+
+$prefix/system.reg: the game is not registered there (no App Paths entry for its program)" \
+  Escape desktop-error.png
 finish
 check "Esc ends it with status 1" test "$ended" = 1
 check "the reason is on standard error" grep -q "^quillbax_ptch: .*system.reg: the game is not registered" "$work/stderr"
@@ -313,7 +318,7 @@ check "--non-interactive: no dialog at all" test ! -e "$work/asked"
 check "--non-interactive: status 64, nothing patched" \
   eval 'test "$ended" = 64 && ! offset_patched "$first" && ! offset_patched "$second"'
 check "--non-interactive: each copy listed with the command that picks it" \
-  eval 'test "$(grep -c "^  quillbax_ptch --prefix " "$work/stderr")" = 2'
+  eval 'test "$(grep -c "^  $program --prefix " "$work/stderr")" = 2'
 
 rm -rf "$home"
 mkdir -p "$home"
@@ -338,7 +343,7 @@ check "from a terminal, two copies: no dialog tool started" test ! -e "$work/ask
 check "from a terminal, two copies: no wait, status 64" \
   test "$(head -n 2 "$work/terminal-report")" = "did not wait for Enter"$'\n'"status 64"
 check "from a terminal, two copies: each listed with the command that picks it" \
-  test "$(grep -c "^  quillbax_ptch --prefix " "$work/terminal-report")" = 2
+  test "$(grep -c "^  $program --prefix " "$work/terminal-report")" = 2
 check "from a terminal, two copies: nothing patched" \
   eval '! offset_patched "$first" && ! offset_patched "$second"'
 rm -rf "$home"
@@ -397,7 +402,12 @@ make_stand_in_prefix "$elsewhere" registered
 search
 window "$folder_title"
 [ -z "$window" ] || xdotool windowfocus --sync "$window" key Escape
-dialog Error --error "$not_installed_text" Return desktop-folder-cancelled.png
+dialog Error --error "$not_installed_text
+
+no Wine prefix was found where launchers keep theirs.
+Where it looked: $program --list
+If the game is installed in a prefix elsewhere, name it: $program --prefix DIR" \
+  Return desktop-folder-cancelled.png
 finish
 check "folder chooser cancelled: the not-installed message, status 1" test "$ended" = 1
 check "folder chooser cancelled: nothing patched" fails offset_patched "$stand_in_game"

@@ -93,7 +93,8 @@ def patched_prefixes(home):
 def run(home, *arguments, env=None, timeout=60):
     environment = {k: v for k, v in os.environ.items()
                    if k not in ("WINEPREFIX", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY",
-                                "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANG")}
+                                "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG",
+                                "LANGUAGE")}
     environment["HOME"] = home
     environment["LANG"] = "C.UTF-8"  # the program's own texts in English, unless a case says
     environment.update(env or {})
@@ -104,9 +105,9 @@ def run(home, *arguments, env=None, timeout=60):
         return None
 
 
-def text_of(result, stream="stderr"):
+def text_of(result, stream="stderr", encoding="utf-8"):
     """What a run wrote on `stream`, or that it did not end."""
-    return "(timed out)" if result is None else getattr(result, stream).decode()
+    return "(timed out)" if result is None else getattr(result, stream).decode(encoding)
 
 
 def new_home(name):
@@ -448,8 +449,44 @@ def main():
     err = result.stderr.decode() if result else ""
     check("several: a Cyrillic Lutris prefix and ~/.wine: none patched, both listed, exit 64",
           result is not None and result.returncode == 64 and patched_prefixes(home) == [] and
-          "quillbax_ptch --prefix '" + first + "'" in err and "# Lutris" in err and
+          f"{PROGRAM} --prefix '" + first + "'" in err and "# Lutris" in err and
           "\\u" not in err, err)
+
+    # Each suggested command, run by bash as printed from the folder the program was started
+    # in, patches the copy it names: started by its path, from its own folder, by name on PATH.
+    program_folder, program_name = os.path.split(PROGRAM)
+    for how, argv0, cwd, path in [("by its full path", PROGRAM, home, None),
+                                  ("from its own folder", "./" + program_name, program_folder,
+                                   None),
+                                  ("by name on PATH", program_name, home, program_folder)]:
+        for prefix in (first, f"{home}/Игры"):
+            for root, _, files in os.walk(prefix):
+                if "quillbax.exe" in files:
+                    with open(os.path.join(root, "quillbax.exe"), "r+b") as game:
+                        game.seek(OFFSETS[-1])
+                        game.write(b"\x90" * 9)
+        environment = {k: v for k, v in os.environ.items()
+                       if k not in ("WINEPREFIX", "DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "LANG")}
+        environment.update(HOME=home, LANG="C.UTF-8")
+        if path:
+            environment["PATH"] = path + ":" + environment.get("PATH", "/usr/bin:/bin")
+        started = subprocess.run([argv0], executable=PROGRAM, env=environment, cwd=cwd,
+                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        lines = [line for line in started.stderr.decode().split("\n")
+                 if line.startswith("  ") and " --prefix " in line]
+        picked = []
+        for line in lines:
+            before = patched_prefixes(home)
+            ran = subprocess.run(["bash", "-c", line], env=environment, cwd=cwd,
+                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            picked.append((ran.returncode, sorted(set(patched_prefixes(home)) - set(before))))
+        check(f"several, started {how}: each suggested command runs as printed and patches its copy",
+              started.returncode == 64 and len(lines) == 2 and
+              all(line.startswith(f"  {argv0} --prefix ") for line in lines) and
+              [status for status, _ in picked] == [0, 0] and
+              sorted(p for _, new in picked for p in new) == patched_prefixes(home) and
+              all(len(new) == 1 for _, new in picked),
+              started.stderr.decode() + f"\n  ran: {picked}")
 
     # Copies left behind (an old install whose game file was deleted, another version) stand in
     # no copy's way, and each is named with why; only two or more copies make the player choose.
@@ -484,7 +521,7 @@ def main():
         result = run(home)
         err = text_of(result)
         passed_over = [line for line in err.split("\n") if line.startswith("quillbax_ptch: passed")]
-        suggested = [line for line in err.split("\n") if line.startswith("  quillbax_ptch --prefix")]
+        suggested = [line for line in err.split("\n") if line.startswith(f"  {PROGRAM} --prefix")]
         copies = [f for f, spoil in layout.items() if spoil is None]
         check(f"left behind: {name}", result is not None and result.returncode == status and
               patched_prefixes(home) == [f"{home}/{p}" for p in want_patched] and
@@ -528,8 +565,9 @@ def main():
         "(not UTF-8" not in text and
         not any(ord(c) < 0x20 and c != "\n" or 0x7f <= ord(c) <= 0x9f for c in text)
         for text in shown)
-    commands = [line for line in (shown[0] if shown else "").split("\n")
-                if line.startswith("  quillbax_ptch --prefix ")]
+    commands = [line.replace(PROGRAM, "quillbax_ptch", 1)
+                for line in (shown[0] if shown else "").split("\n")
+                if line.startswith(f"  {PROGRAM} --prefix ")]
     named = []
     for command in commands:
         # The line as a player pastes it, with a stand-in that prints the folder it is given.
@@ -581,11 +619,19 @@ def main():
     os.symlink(".", f"{home}/Games/self")
     result = run(home)
     err = result.stderr.decode() if result else ""
-    check("none: not installed (exit 1), and where it looked in one line",
+    check("none: not installed (exit 1), how many prefixes were found, and what to do next",
           result is not None and result.returncode == 1 and
           "Не установлена на вашем компьютере" in err and
-          "looked in: Wine: ~/.wine; Lutris: ~/Games/*" in err and "Minigalaxy:" in err and
-          err.rstrip("\n").split("\n")[-1].startswith("quillbax_ptch: "), err)
+          "Wine prefixes found: 1; the game is registered in none of them." in err and
+          f"{PROGRAM} --list\n" in err and f"{PROGRAM} --prefix DIR\n" in err and
+          "Minigalaxy:" not in err and len(err.encode()) < 600, err)
+    home = new_home("none-at-all")
+    result = run(home)
+    err = text_of(result)
+    check("no prefix at all: not installed (exit 1), none found, and what to do next",
+          result is not None and result.returncode == 1 and
+          "no Wine prefix was found where launchers keep theirs." in err and
+          f"{PROGRAM} --list\n" in err, err)
 
     # --list: every place, every prefix, and the state of each game file; nothing written.
     home = new_home("list")
@@ -664,21 +710,34 @@ def main():
     home = new_home("locale")
     make_prefix(f"{home}/.wine")
     make_prefix(f"{home}/Games/quillbax")
-    for locale, want in [({"LANG": "ru_RU.UTF-8"}, "ru"), ({"LC_MESSAGES": "ru_UA.UTF-8"}, "ru"),
-                         ({"LC_ALL": "C", "LANG": "ru_RU.UTF-8"}, "en"),
-                         ({"LANG": "en_US.UTF-8"}, "en"), ({"LANG": "uk_UA.UTF-8"}, "en")]:
+    # LANGUAGE first, as gettext takes it (not in the C locale); text in the terminal's
+    # character set where it is KOI8-R or Windows-1251.
+    for locale, want, encoding in [
+            ({"LANG": "ru_RU.UTF-8"}, "ru", "utf-8"), ({"LC_MESSAGES": "ru_UA.UTF-8"}, "ru", "utf-8"),
+            ({"LC_ALL": "C", "LANG": "ru_RU.UTF-8"}, "en", "utf-8"),
+            ({"LANG": "en_US.UTF-8"}, "en", "utf-8"), ({"LANG": "uk_UA.UTF-8"}, "en", "utf-8"),
+            ({"LANGUAGE": "ru", "LANG": "en_US.UTF-8"}, "ru", "utf-8"),
+            ({"LANGUAGE": "en", "LANG": "ru_RU.UTF-8"}, "en", "utf-8"),
+            ({"LANGUAGE": "ru", "LANG": "C.UTF-8"}, "en", "utf-8"),
+            ({"LANG": "ru_RU.KOI8-R"}, "ru", "koi8_r"), ({"LANG": "ru_RU.CP1251"}, "ru", "cp1251")]:
         several = run(home, env=locale)
         listed = run(home, "--list", env=locale)
         helped = run(home, "--help", env=locale)
         misused = run(home, "--bogus", env=locale)
-        texts = [text_of(several), text_of(listed, "stdout"), text_of(helped, "stdout"),
-                 text_of(misused)]
+        try:
+            texts = [text_of(several, encoding=encoding), text_of(listed, "stdout", encoding),
+                     text_of(helped, "stdout", encoding), text_of(misused, encoding=encoding)]
+        except UnicodeDecodeError as error:
+            texts = [f"(not {encoding}: {error})"] * 4
         russian = ["игра зарегистрирована в нескольких префиксах Wine (2); ничего не изменено",
                    "Префиксов с игрой: 2", "Использование: quillbax_ptch",
                    "принимает только аргументы --non-interactive, --prefix КАТАЛОГ"]
         english = ["the game is registered in 2 Wine prefixes; nothing was changed",
                    "Prefixes that hold the game: 2", "Usage: quillbax_ptch",
                    "takes no arguments but --non-interactive, --prefix DIR"]
+        if encoding != "utf-8":
+            # The quotes KOI8-R lacks are plain there.
+            russian = [line.replace("«", '"').replace("»", '"') for line in russian]
         expected, other = (russian, english) if want == "ru" else (english, russian)
         check(f"texts in {want} for {locale}", several is not None and several.returncode == 64 and
               all(e in t and o not in t for e, o, t in zip(expected, other, texts)),
@@ -688,8 +747,8 @@ def main():
     err = text_of(result)
     check("not found, in Russian: the fixed message, then the reason in Russian",
           result is not None and result.returncode == 1 and "Не установлена на вашем компьютере" in err and
-          "игра не зарегистрирована ни в одном из просмотренных префиксов Wine: Wine: ~/.wine"
-          in err, err)
+          "префиксы Wine не найдены там, где их держат программы запуска (лаунчеры)." in err and
+          f"Где искались: {PROGRAM} --list" in err, err)
 
     # The reasons a named prefix is refused, in Russian too.
     home = new_home("locale-refused")

@@ -2,8 +2,10 @@
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillbax {
@@ -50,6 +52,53 @@ TEST(DecodeUtf8Test, OverlongFormsMakeTheWholeTextInvalid) {
   EXPECT_EQ(Utf8ToUtf16("C:\\Games\xC0\xAF..\xC0\xAFquillbax.exe"), std::nullopt);
   EXPECT_EQ(Utf8ToUtf16("\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0"), std::u16string(u"Игра"));
   EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x8E\xB5"), std::u16string(u"\U0001F3B5")) << "a surrogate pair";
+}
+
+// `utf8` in `charset` as the C library's iconv writes it; nothing where it cannot.
+std::optional<std::string> Iconv(const char* charset, const std::string& utf8) {
+  const iconv_t converter = iconv_open(charset, "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
+  char* in_at = in.data();
+  char* out_at = out.data();
+  std::size_t in_left = in.size(), out_left = out.size();
+  const std::size_t done = iconv(converter, &in_at, &in_left, &out_at, &out_left);
+  iconv_close(converter);
+  if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+TEST(FromUtf8Test, RussianTextAsIconvWritesItInEachRussianCharacterSet) {
+  const std::string russian =
+      "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ абвгдеёжзийклмнопрстуфхцчшщъыьэюя: "
+      "файл занят, закройте игру (C:\\Games\\quillbax.exe) 100%";
+  for (const auto& [charset, name] :
+       {std::pair{Charset::kKoi8R, "KOI8-R"}, std::pair{Charset::kCp1251, "CP1251"}}) {
+    SCOPED_TRACE(name);
+    const std::optional<std::string> expected = Iconv(name, russian);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(FromUtf8(russian, charset), *expected);
+  }
+  EXPECT_EQ(FromUtf8(russian, Charset::kUtf8), russian);
+}
+
+TEST(FromUtf8Test, WhatASetLacksHasAPlainStandIn) {
+  const struct {
+    std::string_view utf8;
+    Charset charset;
+    std::string_view expected;
+  } cases[] = {
+      {"«Да» — …", Charset::kKoi8R, "\"\xe4\xc1\" - ..."},
+      {"«Да» — …", Charset::kCp1251, "\xab\xc4\xe0\xbb \x97 \x85"},  // Windows-1251 has them
+      {"日本", Charset::kKoi8R, "??"},
+      {"ab\xff", Charset::kCp1251, "ab?"},  // no UTF-8
+      {"Да", Charset::kOther, "??"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.utf8));
+    EXPECT_EQ(FromUtf8(c.utf8, c.charset), c.expected);
+  }
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ F_SETLEASE = 1024
 F_RDLCK = 0
 
 passed = failed = 0
+# The program's own texts in English, whatever the caller's locale.
+os.environ.update(LANG="C.UTF-8")
+for variable in ("LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE", "WINEPREFIX"):
+    os.environ.pop(variable, None)
 
 
 def check(name, ok, detail=""):

@@ -1,5 +1,7 @@
 #include "text/utf8.h"
 
+#include <span>
+
 namespace quillbax {
 
 namespace {
@@ -34,9 +36,95 @@ constexpr char16_t kCp1251High[64] = {
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
+
+// Unicode for KOI8-R's bytes 0x80 to 0xFF (RFC 1489).
+constexpr char16_t kKoi8RHigh[128] = {
+    0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C, 0x2524,
+    0x252C, 0x2534, 0x253C, 0x2580, 0x2584, 0x2588, 0x258C, 0x2590,
+    0x2591, 0x2592, 0x2593, 0x2320, 0x25A0, 0x2219, 0x221A, 0x2248,
+    0x2264, 0x2265, 0x00A0, 0x2321, 0x00B0, 0x00B2, 0x00B7, 0x00F7,
+    0x2550, 0x2551, 0x2552, 0x0451, 0x2553, 0x2554, 0x2555, 0x2556,
+    0x2557, 0x2558, 0x2559, 0x255A, 0x255B, 0x255C, 0x255D, 0x255E,
+    0x255F, 0x2560, 0x2561, 0x0401, 0x2562, 0x2563, 0x2564, 0x2565,
+    0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C, 0x00A9,
+    0x044E, 0x0430, 0x0431, 0x0446, 0x0434, 0x0435, 0x0444, 0x0433,
+    0x0445, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E,
+    0x043F, 0x044F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0436, 0x0432,
+    0x044C, 0x044B, 0x0437, 0x0448, 0x044D, 0x0449, 0x0447, 0x044A,
+    0x042E, 0x0410, 0x0411, 0x0426, 0x0414, 0x0415, 0x0424, 0x0413,
+    0x0425, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E,
+    0x041F, 0x042F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0416, 0x0412,
+    0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,
+};
 // clang-format on
 
+// The byte that stands for `c` in `charset`'s upper half, where it has one.
+std::optional<char> EightBitByte(char32_t c, Charset charset) {
+  if (charset == Charset::kCp1251 && c >= 0x410 && c <= 0x44F) {
+    return static_cast<char>(0xC0 + (c - 0x410));
+  }
+  const std::span<const char16_t> high = charset == Charset::kCp1251
+                                             ? std::span<const char16_t>(kCp1251High)
+                                             : std::span<const char16_t>(kKoi8RHigh);
+  for (std::size_t i = 0; i < high.size(); ++i) {
+    if (high[i] == c) return static_cast<char>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+// What stands for a typographic character that an 8-bit set lacks.
+std::string_view PlainStandIn(char32_t c) {
+  switch (c) {
+    case 0x00AB:  // «
+    case 0x00BB:  // »
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+      return "\"";
+    case 0x2013:  // –
+    case 0x2014:  // —
+      return "-";
+    case 0x2018:
+    case 0x2019:
+      return "'";
+    case 0x2026:  // …
+      return "...";
+    case 0x2116:  // №
+      return "N";
+    default:
+      return "?";
+  }
+}
+
 }  // namespace
+
+std::string FromUtf8(std::string_view utf8, Charset charset) {
+  if (charset == Charset::kUtf8) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t start = pos;
+    const std::optional<char32_t> c = DecodeUtf8(utf8, pos);
+    if (!c) {
+      out += '?';
+      pos = start + 1;
+      continue;
+    }
+    if (*c < 0x80) {
+      out += static_cast<char>(*c);
+      continue;
+    }
+    const std::optional<char> byte =
+        charset == Charset::kOther ? std::nullopt : EightBitByte(*c, charset);
+    if (byte) {
+      out += *byte;
+    } else {
+      out += PlainStandIn(*c);
+    }
+  }
+  return out;
+}
 
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
   std::string out;

@@ -20,6 +20,17 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 // rest of the Linux program's start.
 std::string Cp1251ToUtf8(std::string_view text);
 
+// The character sets text may have to reach a terminal in: UTF-8, the two 8-bit sets of
+// Russian locales other than UTF-8, and any other (ASCII, ISO-8859-*), in which Russian cannot
+// be written.
+enum class Charset { kUtf8, kKoi8R, kCp1251, kOther };
+
+// UTF-8 text in `charset`. UTF-8 stays as it stands; in KOI8-R or Windows-1251 each character
+// that has a form there takes it, the typographic ones that lack it a plain stand-in (« and »
+// as ", — and – as -, … as ...), and any other, or a byte that is no UTF-8, becomes '?'. In
+// kOther only ASCII passes, the rest as '?'.
+std::string FromUtf8(std::string_view utf8, Charset charset);
+
 // Hands `emit` the UTF-16 units of the code point `code`: one, or a surrogate pair. False as
 // soon as `emit` returns false.
 template <typename Emit>
