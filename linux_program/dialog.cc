@@ -36,6 +36,8 @@ void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   }
   if (error) WriteReason(reason_);
   if (shown && may_wait_ && isatty(STDIN_FILENO) && isatty(fileno(out))) {
+    std::fprintf(out, "%s\n", ForTerminal(Say(texts::kPressEnter)).c_str());
+    std::fflush(out);
     int c;
     do {
       c = std::getchar();

@@ -15,7 +15,7 @@ std::string Reason(const WinePrefixRegistry& registry, const WineTargetFile& fil
   if (std::string problem = FileProblem(file); !problem.empty()) return problem;
   if (file.size()) {
     // Opened, sized and read without a fault, yet refused: the checks of the patch said no.
-    return Say(texts::kNotTheRelease, {file.host_path(), std::to_string(*file.size())});
+    return Say(texts::kNotTheRelease, {file.host_path(), ByteCount(*file.size())});
   }
   return Say(texts::kEntryNamesNoFile, {registry.hive_path()});
 }

@@ -10,12 +10,14 @@
 #include "linux_program/dialog.h"
 #include "linux_program/failure_reason.h"
 #include "linux_program/prefix_report.h"
+#include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "patch/messages.h"
 #include "patch/run.h"
 #include "platform/registry-posix.h"
 #include "platform/target_file-posix.h"
+#include "wine_prefix/prefix_folder.h"
 
 namespace quillbax {
 namespace {
@@ -32,7 +34,29 @@ int WithDialog(const std::optional<Displays>& desktop, bool interactive,
   return body(static_cast<Dialog&>(dialog));
 }
 
-int Patch(const std::optional<Displays>& desktop, bool interactive, const std::string& prefix) {
+// The not-installed message, with `why`.
+int NotInstalled(const std::optional<Displays>& desktop, bool interactive, const std::string& why) {
+  return WithDialog(
+      desktop, interactive, [&] { return why; },
+      [](Dialog& dialog) {
+        return TerminalExitStatus(ShowOutcome(Outcome::kNotRegistered, dialog));
+      });
+}
+
+// Patches the game in the prefix that `folder` is or is inside.
+int Patch(const std::optional<Displays>& desktop, bool interactive, const std::string& folder) {
+  const wine::PrefixLookup lookup = wine::FindPrefixFolder(folder);
+  if (const auto* nothing = std::get_if<wine::NothingThere>(&lookup)) {
+    return NotInstalled(desktop, interactive,
+                        Shown(folder) + ": " + SystemErrorWords(nothing->error));
+  }
+  if (std::holds_alternative<wine::NotAPrefix>(lookup)) {
+    return NotInstalled(desktop, interactive, Shown(Say(texts::kNotAPrefix, {folder})));
+  }
+  const std::string& prefix = std::get<wine::PrefixFolder>(lookup).folder;
+  if (prefix != folder && prefix + "/" != folder) {
+    SayOnStandardError(Shown(Say(texts::kInsidePrefix, {folder, prefix})));
+  }
   WinePrefixRegistry registry(prefix);
   WineTargetFile file(prefix);
   return WithDialog(
@@ -76,12 +100,8 @@ int PatchTheGame(const launchers::PrefixSources& sources, bool interactive,
         AskForPrefixFolder(*desktop, sources.user_folders ? sources.user_folders->home + "/" : "/");
     if (answer.kind == Answer::kPicked) return Patch(desktop, interactive, answer.folder);
   }
-  const std::string why = NoPrefixReason(std::get<launchers::NoPrefix>(decision), command);
-  return WithDialog(
-      desktop, interactive, [&] { return why; },
-      [](Dialog& dialog) {
-        return TerminalExitStatus(ShowOutcome(Outcome::kNotRegistered, dialog));
-      });
+  return NotInstalled(desktop, interactive,
+                      NoPrefixReason(std::get<launchers::NoPrefix>(decision), command));
 }
 
 }  // namespace quillbax

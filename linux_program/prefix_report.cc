@@ -43,6 +43,10 @@ PrefixState StateOf(const std::string& prefix, const std::string& indent) {
   GamePath path;
   if (const std::optional<Outcome> failure = LocateGame(registry, path)) {
     if (*failure == Outcome::kNotRegistered) {
+      // Not registered is said once, not "not registered: … not registered there".
+      if (registry.problem() == WinePrefixRegistry::Problem::kNotRegistered) {
+        return {line(texts::kListNoEntry, {}), {}};
+      }
       return {line(texts::kListNotRegistered, {Shown(HiveProblem(registry))}), {}};
     }
     return {line(texts::kListNoPath, {}), {GameCopy::kFileMissing, FailureReason(registry, file)}};

@@ -24,6 +24,16 @@ std::string Say(const Text& text, std::initializer_list<std::string_view> values
   return Say(ProcessLanguage(), text, values);
 }
 
+std::string ByteCount(std::uint64_t count) {
+  const std::string number = std::to_string(count);
+  if (ProcessLanguage() == Language::kEnglish) return number + (count == 1 ? " byte" : " bytes");
+  const std::uint64_t tens = count % 100, units = count % 10;
+  const bool teen = tens >= 11 && tens <= 14;
+  return number + (!teen && units == 1                 ? " байт"
+                   : !teen && units >= 2 && units <= 4 ? " байта"
+                                                       : " байт");
+}
+
 std::string Explain(wine::PathRefusal refusal) {
   switch (refusal) {
     case wine::PathRefusal::kNoPrefix:

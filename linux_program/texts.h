@@ -1,6 +1,7 @@
 #ifndef QUILLBAX_LINUX_PROGRAM_TEXTS_H_
 #define QUILLBAX_LINUX_PROGRAM_TEXTS_H_
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ std::string Say(Language language, const Text& text,
                 std::initializer_list<std::string_view> values = {});
 // The same in this process's language.
 std::string Say(const Text& text, std::initializer_list<std::string_view> values = {});
+
+// `count` bytes, the word agreeing with the number ("1 206 712 байта").
+std::string ByteCount(std::uint64_t count);
 
 // Why Wine would open no file for a path, in words.
 std::string Explain(wine::PathRefusal refusal);
@@ -80,7 +84,7 @@ inline constexpr Text kHelp = {
     "Включает музыку в русском издании игры The Quillbax Show, установленной в префикс Wine.\n"
     "Находит игру по её записи App Paths в файле system.reg префикса, записывает девять байт\n"
     "в девять мест исполняемого файла игры и сообщает, чем всё закончилось. Wine запускать\n"
-    "не нужно; закройте игру: запущенная игра не исправляется.\n"
+    "не нужно; закройте игру: пока игра запущена, музыку в ней не включить.\n"
     "\n"
     "Префикс — КАТАЛОГ из --prefix, иначе $WINEPREFIX. Если нет ни того, ни другого, программа\n"
     "ищет тот единственный префикс, где установлена игра, там, где программы запуска игр\n"
@@ -89,25 +93,28 @@ inline constexpr Text kHelp = {
     "среди библиотек Steam — и те, что перечислены в его файлах libraryfolders.vdf):\n"
     "{}"
     "Учитываются только каталоги с файлом system.reg. Префикс, где файла игры уже нет или\n"
-    "он другой версии, — оставленная копия: она пропускается (и называется), если в другом\n"
-    "префиксе есть копия игры. Если копии игры есть в нескольких префиксах, ни один не\n"
-    "исправляется: каждый показывается с командой, которая его выбирает.\n"
+    "он другой версии, — остатки старой установки: такой префикс пропускается, и программа\n"
+    "сообщает об этом, если в другом префиксе есть копия игры. Если копии игры есть\n"
+    "в нескольких префиксах, музыка не включается ни в одной: каждый префикс показывается\n"
+    "с командой, которая его выбирает.\n"
     "\n"
     "Запущенная без терминала, когда доступен дисплей, программа считает, что её запустили\n"
-    "с рабочего стола (так же и из сценария через setsid, из службы пользователя или\n"
-    "из задания под Xvfb): тогда она спрашивает в окне, какую копию исправить, а если игры\n"
+    "с рабочего стола (так же и из скрипта через setsid, из службы пользователя или\n"
+    "из задания под Xvfb): тогда она спрашивает в окне, в какой копии включить музыку, а если "
+    "игры\n"
     "нет ни в одном префиксе, — где её каталог, и показывает итог в окне.\n"
     "--non-interactive это отключает.\n"
     "\n"
     "Код завершения:\n"
-    "  0   игра исправлена (или уже была исправлена); --list, --help и --version\n"
+    "  0   музыка в игре включена (или уже была включена); --list, --help и --version\n"
     "  1   игра не установлена в префикс, или её файл занят\n"
     "  2   эта версия игры не поддерживается\n"
     "  3   не удалось прочитать или записать файл игры\n"
     "  64  неверные аргументы, или копии игры есть в нескольких префиксах (ничего\n"
     "      не изменено)\n"
     "\n"
-    "  --prefix КАТАЛОГ   исправить игру в префиксе Wine КАТАЛОГ и больше нигде не искать\n"
+    "  --prefix КАТАЛОГ   включить музыку в игре из префикса Wine КАТАЛОГ, больше нигде\n"
+    "                     не искать\n"
     "  --list             показать все места поиска, найденные префиксы, есть ли в них\n"
     "                     игра, какой файл запустит Wine, в каком он состоянии и какой\n"
     "                     префикс выберет запуск; ничего не менять\n"
@@ -131,12 +138,22 @@ inline constexpr Text kPrefixWithoutFolder = {
 // Where the game is, said on standard error.
 inline constexpr Text kFoundIn = {"the game is in the Wine prefix {} ({})",
                                   "игра найдена в префиксе Wine {} ({})"};
-inline constexpr Text kLeftBehind = {"passed over {} ({}), a copy left behind: {}",
-                                     "пропущен префикс {} ({}) с оставленной копией игры: {}"};
+inline constexpr Text kLeftBehind = {
+    "passed over {} ({}), a copy left behind: {}",
+    "пропущен префикс {} ({}): там старая или другая копия игры — {}"};
 inline constexpr Text kSeveral = {
     "the game is registered in {} Wine prefixes; nothing was changed.\nPick the one to patch:",
-    "игра зарегистрирована в нескольких префиксах Wine ({}); ничего не изменено.\n"
-    "Выберите, какой исправить:"};
+    "игра зарегистрирована в нескольких префиксах Wine (всего: {}); ничего не изменено.\n"
+    "Выберите, в какой копии включить музыку:"};
+
+// A folder named as the prefix.
+inline constexpr Text kInsidePrefix = {"{} is inside the Wine prefix {}: the game is patched there",
+                                       "{} находится внутри префикса Wine {}: игра ищется в нём"};
+inline constexpr Text kNotAPrefix = {
+    "{} is not a Wine prefix, nor a folder inside one: a prefix is the folder that holds "
+    "drive_c and system.reg (such as ~/.wine)",
+    "{} — не префикс Wine и не папка внутри него: префикс — это папка, в которой лежат drive_c "
+    "и system.reg (например, ~/.wine)"};
 
 // Why there is no prefix to patch.
 inline constexpr Text kRelativeWinePrefix = {
@@ -163,7 +180,7 @@ inline constexpr Text kNotFound = {
 // --list.
 inline constexpr Text kListWinePrefix = {
     "WINEPREFIX names {}: without --prefix, the game is patched there and nowhere is searched.",
-    "WINEPREFIX указывает на {}: без --prefix игра исправляется там, а поиск не ведётся."};
+    "WINEPREFIX указывает на {}: без --prefix музыка включается там, и больше нигде не ищется."};
 inline constexpr Text kListNoHome = {"No home folder: nowhere to search.",
                                      "Нет домашнего каталога: искать негде."};
 inline constexpr Text kListPlaces = {"Places looked in:", "Где искались префиксы:"};
@@ -174,23 +191,28 @@ inline constexpr Text kListTaken = {"A run without --prefix takes {} ({})",
 inline constexpr Text kListWouldAsk = {
     "A run without --prefix patches none of the {} copies of the game: it asks which (from a "
     "terminal, it lists them)",
-    "Запуск без --prefix не исправит ни одну из {} копий игры, а спросит, какую (из терминала — "
+    "Запуск без --prefix не включит музыку ни в одной из {} копий игры, а спросит, в какой (из "
+    "терминала — "
     "покажет их список)"};
 inline constexpr Text kListNotRegistered = {"not registered: {}", "игра не зарегистрирована: {}"};
+inline constexpr Text kListNoEntry = {
+    "not registered (no App Paths entry for its program)",
+    "игра не зарегистрирована (нет записи App Paths для её программы)"};
 inline constexpr Text kListNoPath = {"registered, but the App Paths entry names no file",
-                                     "зарегистрирована, но запись App Paths не называет файл"};
+                                     "зарегистрирована, но в записи App Paths не указан файл"};
 inline constexpr Text kListRegistered = {"registered: {}", "зарегистрирована: {}"};
 inline constexpr Text kListNotUnicode = {"(not valid Unicode)", "(не текст Unicode)"};
-inline constexpr Text kListNoFile = {"no file Wine would run: {}", "Wine не запустит файл: {}"};
+inline constexpr Text kListNoFile = {"no file Wine would run: {}", "Wine не найдёт файл игры: {}"};
 inline constexpr Text kListRuns = {"Wine runs: {}", "Wine запускает: {}"};
 inline constexpr Text kListCannotPatch = {"state: cannot be patched now: {}",
-                                          "состояние: сейчас исправить нельзя: {}"};
+                                          "состояние: сейчас включить музыку нельзя: {}"};
 inline constexpr Text kListUnsupported = {"state: not a supported version of the game",
                                           "состояние: эта версия игры не поддерживается"};
 inline constexpr Text kListUnreadable = {"state: cannot be read: {}",
                                          "состояние: файл не читается: {}"};
-inline constexpr Text kListNotPatched = {"state: not patched yet", "состояние: ещё не исправлена"};
-inline constexpr Text kListPatched = {"state: already patched", "состояние: уже исправлена"};
+inline constexpr Text kListNotPatched = {"state: not patched yet",
+                                         "состояние: музыка ещё не включена"};
+inline constexpr Text kListPatched = {"state: already patched", "состояние: музыка уже включена"};
 inline constexpr Text kListNotWritten = {"the list could not be written: {}",
                                          "не удалось вывести список: {}"};
 inline constexpr Text kAnswerNotWritten = {"the answer could not be written: {}",
@@ -234,7 +256,7 @@ inline constexpr Text kNotRegisteredThere = {
     "{}: игра там не зарегистрирована (нет записи App Paths для её программы)"};
 inline constexpr Text kNotARegistry = {
     "{}: cannot be read as a Wine registry, or the game's entry does not parse",
-    "{}: не читается как реестр Wine, или запись игры в нём не разбирается"};
+    "{}: не читается как реестр Wine, или запись игры в нём повреждена"};
 inline constexpr Text kLinksInACircle = {
     "{}: the registry links on the way to the game's entry go round in a circle, or are more "
     "than Wine follows",
@@ -248,17 +270,17 @@ inline constexpr Text kPathNotUnicode = {"the game path is not valid Unicode tex
                                          "путь к игре — не текст в Unicode"};
 inline constexpr Text kPathUnresolved = {
     "the registered path \"{}\" names no file Wine would open in {}: {}",
-    "зарегистрированный путь «{}» не называет файл, который Wine открыл бы в {}: {}"};
+    "по пути «{}» Wine не найдёт файл в {}: {}"};
 inline constexpr Text kPathUnresolvedUnshown = {
     "the registered path names no file Wine would open in {}: {}",
-    "зарегистрированный путь не называет файл, который Wine открыл бы в {}: {}"};
+    "по зарегистрированному пути Wine не найдёт файл в {}: {}"};
 inline constexpr Text kRefusedNoPrefix = {"no Wine prefix", "нет префикса Wine"};
 inline constexpr Text kRefusedNoDrive = {"not a full path with a drive letter",
                                          "это не полный путь с буквой диска"};
 inline constexpr Text kRefusedMissingDrive = {"a drive the prefix does not have",
                                               "такого диска в префиксе нет"};
 inline constexpr Text kRefusedNamesNoFile = {"a form of path that names no file",
-                                             "путь такого вида не называет файл"};
+                                             "путь такого вида не указывает на файл"};
 inline constexpr Text kRefusedInvalidCharacter = {"a character no file name may hold",
                                                   "в нём символ, недопустимый в имени файла"};
 inline constexpr Text kRefusedNotUnicode = {"text that is not valid Unicode",
@@ -272,18 +294,18 @@ inline constexpr Text kInUse = {
     "{}: файл занят другой программой (запущена игра?): закройте игру и попробуйте ещё раз"};
 inline constexpr Text kNotRegularFile = {"{}: not a regular file", "{}: это не обычный файл"};
 inline constexpr Text kEndsEarly = {"{}: ends before the bytes to be checked",
-                                    "{}: файл кончается раньше проверяемых байтов"};
+                                    "{}: файл короче, чем нужно"};
 inline constexpr Text kNotTheRelease = {
-    "{}: {} bytes; not the program file of the game release this patch is for",
-    "{}: {} байт; это не исполняемый файл того издания игры, для которого эта заплатка"};
+    "{}: {}; not the program file of the game release this patch is for",
+    "{}: {}; это файл не того издания игры, для которого сделан патч"};
 inline constexpr Text kEntryNamesNoFile = {"the game's App Paths entry in {} names no file",
-                                           "запись App Paths игры в {} не называет файл"};
+                                           "в записи App Paths игры в {} не указан файл"};
 inline constexpr Text kWroteNothing = {"{}: the system wrote nothing",
                                        "{}: система ничего не записала"};
 
 // Started from the desktop: the questions put in dialogs.
 inline constexpr Text kChooseTitle = {"The Quillbax Show: which copy to patch?",
-                                      "The Quillbax Show: какую копию исправить?"};
+                                      "The Quillbax Show: в какой копии включить музыку?"};
 inline constexpr Text kChooseText = {
     "The game is in {} Wine prefixes. Pick the one to switch the music on in:",
     "Игра есть в нескольких префиксах Wine ({}). Выберите, в каком включить музыку:"};
@@ -292,10 +314,14 @@ inline constexpr Text kPrefixColumn = {"Wine prefix", "Префикс Wine"};
 inline constexpr Text kCancel = {"Cancel", "Отмена"};
 inline constexpr Text kChoiceCancelled = {"no prefix was picked; nothing was changed",
                                           "префикс не выбран; ничего не изменено"};
-inline constexpr Text kFolderTitle = {"Where is the game's Wine prefix?",
-                                      "Где префикс Wine с игрой?"};
+inline constexpr Text kFolderTitle = {
+    "Where is the game's Wine prefix? Pick the folder that holds drive_c and system.reg "
+    "(Ctrl+H shows hidden folders such as .wine)",
+    "Где префикс Wine с игрой? Выберите папку, в которой лежат drive_c и system.reg "
+    "(Ctrl+H показывает скрытые папки, например .wine)"};
 
 // The terminal's message.
+inline constexpr Text kPressEnter = {"Press Enter to close.", "Нажмите Enter, чтобы закрыть."};
 inline constexpr Text kMessageNotShown = {"the message could not be shown on {}: {}",
                                           "не удалось показать сообщение в {}: {}"};
 inline constexpr Text kStandardOutput = {"standard output", "стандартном выводе"};
@@ -309,6 +335,8 @@ inline constexpr const Text* kAll[] = {
     &kFoundIn,
     &kLeftBehind,
     &kSeveral,
+    &kInsidePrefix,
+    &kNotAPrefix,
     &kRelativeWinePrefix,
     &kNoHome,
     &kNoPrefixFound,
@@ -321,6 +349,7 @@ inline constexpr const Text* kAll[] = {
     &kListTaken,
     &kListWouldAsk,
     &kListNotRegistered,
+    &kListNoEntry,
     &kListNoPath,
     &kListRegistered,
     &kListNotUnicode,
@@ -370,6 +399,7 @@ inline constexpr const Text* kAll[] = {
     &kCancel,
     &kChoiceCancelled,
     &kFolderTitle,
+    &kPressEnter,
     &kMessageNotShown,
     &kStandardOutput,
     &kStandardError,

@@ -269,7 +269,7 @@ two_prefixes
 search LC_ALL= LC_MESSAGES=ru_RU.UTF-8 PATH="$work/stub"
 finish
 check "Russian locale: the question in Russian" \
-  grep -qxF -- "--title=The Quillbax Show: какую копию исправить?" "$work/stub-arguments"
+  grep -qxF -- "--title=The Quillbax Show: в какой копии включить музыку?" "$work/stub-arguments"
 check "Russian locale: closed, status 64" test "$ended" = 64
 check "Russian locale: standard error says so in Russian" \
   grep -qF "префикс не выбран; ничего не изменено" "$work/stderr"
@@ -388,7 +388,7 @@ rm -rf "$home"
 mkdir -p "$home"
 elsewhere="$work/Мои игры/Квилл"
 make_stand_in_prefix "$elsewhere" registered
-folder_title="Where is the game's Wine prefix?"
+folder_title="Where is the game's Wine prefix? Pick the folder that holds drive_c and system.reg (Ctrl+H shows hidden folders such as .wine)"
 # The chooser opens in the home folder; the prefix is that very folder here, so OK picks it.
 search HOME="$elsewhere"
 window "$folder_title"

@@ -593,6 +593,35 @@ def main():
               patched_prefixes(home) == [f"{home}/{want}"] and not result.stderr,
               result.stderr.decode() if result else "timed out")
 
+    # A folder inside a prefix, or the game's file, is that prefix; anything else is no prefix,
+    # and said to be none, with what one holds.
+    for name, given, want_status, want_patched, said in [
+            ("the game's folder", "Games/b/drive_c/Games/Quillbax", 0, "Games/b",
+             "is inside the Wine prefix HOME/Games/b"),
+            ("drive_c", "Games/b/drive_c/", 0, "Games/b", "is inside the Wine prefix HOME/Games/b"),
+            ("the game's program file", "Games/b/drive_c/Games/Quillbax/quillbax.exe", 0,
+             "Games/b", "is inside the Wine prefix HOME/Games/b"),
+            ("a drive's link", "Games/b/dosdevices/c:/Games", 0, "Games/b",
+             "is inside the Wine prefix HOME/Games/b"),
+            ("a folder outside any prefix", "Documents", 1, None,
+             "HOME/Documents is not a Wine prefix, nor a folder inside one: a prefix is the "
+             "folder that holds drive_c and system.reg"),
+            ("a folder that is not there", "Games/nowhere", 1, None,
+             "HOME/Games/nowhere: No such file or directory")]:
+        home = new_home("inside")
+        make_prefix(f"{home}/Games/b")
+        os.makedirs(f"{home}/Documents")
+        for how, arguments, env in [("--prefix", ["--prefix", f"{home}/{given}"], {}),
+                                    ("WINEPREFIX", [], {"WINEPREFIX": f"{home}/{given}"})]:
+            result = run(home, *arguments, env=env)
+            err = text_of(result)
+            check(f"{how} names {name}: " + ("patched there" if want_patched else "none, and why"),
+                  result is not None and result.returncode == want_status and
+                  patched_prefixes(home) == ([f"{home}/{want_patched}"] if want_patched else []) and
+                  said.replace("HOME", home) in err, err)
+            for prefix in patched_prefixes(home):
+                make_prefix(prefix)
+
     # Hostile settings files beside a prefix that must still be found, each kind everywhere.
     for kind in ["long line", "FIFO", "/dev/zero", "binary", "deeply nested", "too big", "loop"]:
         home = new_home("hostile")
@@ -656,7 +685,7 @@ def main():
         blocks[block.split(" (")[0]] = block
     expected = {"patched": "state: already patched", "fresh": "state: not patched yet",
                 "short": "state: not a supported version", "missing": "No such file or directory",
-                "in use": "in use by another process", "unregistered": "not registered: "}
+                "in use": "in use by another process", "unregistered": "not registered (no App Paths entry for its program)"}
     check("--list: exit 0, places, prefixes and each file's state",
           result is not None and result.returncode == 0 and
           "A run without --prefix patches none of the 3 copies of the game" in out and
@@ -729,7 +758,7 @@ def main():
                      text_of(helped, "stdout", encoding), text_of(misused, encoding=encoding)]
         except UnicodeDecodeError as error:
             texts = [f"(not {encoding}: {error})"] * 4
-        russian = ["игра зарегистрирована в нескольких префиксах Wine (2); ничего не изменено",
+        russian = ["игра зарегистрирована в нескольких префиксах Wine (всего: 2); ничего не изменено",
                    "Префиксов с игрой: 2", "Использование: quillbax_ptch",
                    "принимает только аргументы --non-interactive, --prefix КАТАЛОГ"]
         english = ["the game is registered in 2 Wine prefixes; nothing was changed",

@@ -149,7 +149,7 @@ ln -sfn "$WINEPREFIX" "$work/home/.wine"
 why="the game is in the Wine prefix $work/home/.wine (Wine)"
 expect "WINEPREFIX unset: found in ~/.wine, and said so" 0 "$success" "quillbax_ptch: $why" patched \
   -u WINEPREFIX HOME="$work/home"
-why="$work/nowhere/system.reg: No such file or directory"
+why="$work/nowhere: No such file or directory"
 expect "no prefix at all" 1 "" "$not_installed" unchanged WINEPREFIX="$work/nowhere"
 why="WINEPREFIX is not an absolute path"
 expect "relative WINEPREFIX" 1 "" "$not_installed" unchanged WINEPREFIX="prefix"
@@ -279,11 +279,13 @@ report() {  # report WAIT STATUS TERMINAL [FILE]: such a report
 }
 unsupported_why="quillbax_ptch: $host: 1206709 bytes; not the program file of the game release this patch is for"
 make_game $size
-seen "at a terminal: shows the message, waits for Enter, status 0" \
-  "$(report "waited for Enter" 0 "$success")" terminal
+# Where it waits, it says so, after the message (and an error's reason).
+seen "at a terminal: shows the message, says it waits for Enter, waits, status 0" \
+  "$(report "waited for Enter" 0 "$success"$'\n'"Press Enter to close.")" terminal
 make_game 1206709
-seen "at a terminal: an error and its reason, waits for Enter, status 2" \
-  "$(report "waited for Enter" 2 "$unsupported"$'\n'"$unsupported_why")" terminal
+seen "at a terminal: an error and its reason, says it waits for Enter, waits, status 2" \
+  "$(report "waited for Enter" 2 \
+    "$unsupported"$'\n'"$unsupported_why"$'\n'"Press Enter to close.")" terminal
 make_game $size
 seen "at a terminal with --non-interactive: shows the message, no wait" \
   "$(report "did not wait for Enter" 0 "$success")" terminal --non-interactive
