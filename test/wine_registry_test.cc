@@ -586,7 +586,8 @@ TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
       {"the game file is missing", Hive(at_c), "", game + ": No such file or directory"},
       {"the game file is a folder", Hive(at_c), "/", game + ": Is a directory"},
       {"the game file is a FIFO", Hive(at_c), "|", Say(texts::kNotRegularFile, {game})},
-      {"the game file is another", Hive(at_c), "MZ short", Say(texts::kNotTheRelease, {game, "8 bytes"})},
+      {"the game file is another", Hive(at_c), "MZ short",
+       Say(texts::kNotTheRelease, {game, "8 bytes"})},
       {"the entry names no file", Hive("@=\"\"\n"), "", Say(texts::kEntryNamesNoFile, {hive})},
   };
   for (const Case& c : cases) {
