@@ -37,7 +37,7 @@ PrefixDecision DecideAmong(std::vector<FoundPrefix> found, const JudgePrefix& ju
       left_behind.begin(), left_behind.end(),
       [](const LeftBehind& left) { return left.verdict.copy == GameCopy::kUnsupported; });
   const auto taken = telling != left_behind.end() ? telling : left_behind.begin();
-  OnePrefix one{std::move(taken->prefix), {}};
+  OnePrefix one{std::move(taken->prefix), {}, false};
   left_behind.erase(taken);
   one.left_behind = std::move(left_behind);
   return one;

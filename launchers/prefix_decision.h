@@ -43,6 +43,8 @@ struct LeftBehind {
 struct OnePrefix {
   FoundPrefix prefix;
   std::vector<LeftBehind> left_behind;  // the other registered prefixes
+  // False where no prefix holds a copy and this is the copy left behind taken for its outcome.
+  bool copy = true;
   // Found by the search, not named: only the search knows a launcher.
   bool searched() const { return !prefix.launcher.empty(); }
 };

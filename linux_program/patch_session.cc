@@ -76,7 +76,7 @@ int PatchTheGame(const launchers::PrefixSources& sources, bool interactive,
   using Answer = DesktopAnswer::Kind;
   if (const auto* one = std::get_if<launchers::OnePrefix>(&decision)) {
     ReportLeftBehind(one->left_behind);
-    if (one->searched()) ReportFoundPrefix(one->prefix);
+    if (one->searched()) ReportFoundPrefix(one->prefix, one->copy);
     return Patch(desktop, interactive, one->prefix.folder);
   }
   if (const auto* several = std::get_if<launchers::SeveralPrefixes>(&decision)) {
@@ -84,7 +84,7 @@ int PatchTheGame(const launchers::PrefixSources& sources, bool interactive,
     if (desktop) {
       const DesktopAnswer answer = AskWhichPrefix(*desktop, several->prefixes);
       if (answer.kind == Answer::kPicked) {
-        ReportFoundPrefix(several->prefixes[answer.index]);
+        ReportFoundPrefix(several->prefixes[answer.index], true);
         return Patch(desktop, interactive, several->prefixes[answer.index].folder);
       }
       if (answer.kind == Answer::kCancelled) {

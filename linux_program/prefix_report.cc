@@ -12,6 +12,7 @@
 
 #include "linux_program/command_line.h"
 #include "linux_program/failure_reason.h"
+#include "linux_program/file_digest.h"
 #include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
@@ -64,14 +65,29 @@ PrefixState StateOf(const std::string& prefix, const std::string& indent) {
     return {text, {GameCopy::kFileMissing, FailureReason(registry, file)}};
   }
   text += line(texts::kListRuns, {Shown(*host)});
-  switch (InspectTarget(file, path)) {
+  const TargetState state = InspectTarget(file, path);
+  if (state != TargetState::kNotOpenable && file.size()) {
+    const std::optional<std::string> digest = Sha256OfFile(*host);
+    text += line(texts::kListFile, {ByteCount(*file.size()), digest ? *digest : "?"});
+  }
+  // What a run would meet writing it, which a look that only reads does not.
+  const auto unwritable = [&] {
+    const int error = PosixTargetFile::WhyNotWritable(*host);
+    return error == 0 ? std::string()
+                      : line(texts::kListNotWritable,
+                             {Shown(file.host_path() + ": " + SystemErrorWords(error))});
+  };
+  switch (state) {
     case TargetState::kNotOpenable: {
-      text += line(texts::kListCannotPatch, {Shown(FileProblem(file))});
       struct stat info;
       const bool gone = file.lease() != PosixTargetFile::Lease::kInUse &&
                         ::stat(host->c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
-      if (gone) return {text, {GameCopy::kFileMissing, FailureReason(registry, file)}};
-      return {text, {GameCopy::kCopy, {}}};
+      if (gone) {
+        return {text + line(texts::kListGone, {Shown(FileProblem(file))}),
+                {GameCopy::kFileMissing, FailureReason(registry, file)}};
+      }
+      return {text + line(texts::kListCannotPatch, {Shown(FileProblem(file))}),
+              {GameCopy::kCopy, {}}};
     }
     case TargetState::kUnsupported:
       return {text + line(texts::kListUnsupported, {}),
@@ -81,9 +97,9 @@ PrefixState StateOf(const std::string& prefix, const std::string& indent) {
       return {text + line(texts::kListUnreadable, {Shown(FileProblem(file))}),
               {GameCopy::kCopy, {}}};
     case TargetState::kNotPatched:
-      return {text + line(texts::kListNotPatched, {}), {GameCopy::kCopy, {}}};
+      return {text + line(texts::kListNotPatched, {}) + unwritable(), {GameCopy::kCopy, {}}};
     case TargetState::kPatched:
-      return {text + line(texts::kListPatched, {}), {GameCopy::kCopy, {}}};
+      return {text + line(texts::kListPatched, {}) + unwritable(), {GameCopy::kCopy, {}}};
   }
   return {text, {GameCopy::kCopy, {}}};
 }
@@ -129,8 +145,9 @@ std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& c
   return {};
 }
 
-void ReportFoundPrefix(const launchers::FoundPrefix& prefix) {
-  SayOnStandardError(Say(texts::kFoundIn, {Shown(prefix.folder), prefix.launcher}));
+void ReportFoundPrefix(const launchers::FoundPrefix& prefix, bool copy) {
+  SayOnStandardError(Say(copy ? texts::kFoundIn : texts::kOnlyLeftBehind,
+                         {Shown(prefix.folder), prefix.launcher}));
 }
 
 void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind) {
@@ -161,31 +178,38 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
   if (!sources.user_folders) {
     text += Say(texts::kListNoHome) + "\n";
   } else {
+    // What was found first, then where it was looked for.
     const launchers::PrefixSearch search = launchers::FindLauncherPrefixes(*sources.user_folders);
-    text += Say(texts::kListPlaces) + "\n";
-    for (const launchers::PlaceLookedIn& place : search.looked_in) {
-      text += "  " + place.launcher + ": " + Shown(place.place) + "\n";
-    }
-    // Appended piece by piece: GCC 12 at -O3 takes "\n" + string for an overlapping copy
-    // (a false -Wrestrict).
-    text += '\n';
     text += Say(texts::kListFound, {std::to_string(search.prefixes.size())}) + "\n";
-    std::size_t holding = 0;
+    std::size_t copies = 0, left_behind = 0;
     std::map<std::string, launchers::PrefixVerdict> verdicts;
     for (const launchers::FoundPrefix& prefix : search.prefixes) {
       text += "  " + Shown(prefix.folder) + " (" + prefix.launcher + ")\n";
       PrefixState state = StateOf(prefix.folder, "    ");
       text += state.text;
-      if (state.verdict.copy != launchers::GameCopy::kNotRegistered) ++holding;
+      // Counted as the decision counts them.
+      if (state.verdict.copy == launchers::GameCopy::kCopy) {
+        ++copies;
+      } else if (state.verdict.copy != launchers::GameCopy::kNotRegistered) {
+        ++left_behind;
+      }
       verdicts[prefix.folder] = std::move(state.verdict);
     }
+    // Appended piece by piece: GCC 12 at -O3 takes "\n" + string for an overlapping copy
+    // (a false -Wrestrict).
     text += '\n';
-    text += Say(texts::kListHolding, {std::to_string(holding)}) + "\n";
+    text += Say(texts::kListHolding, {std::to_string(copies), std::to_string(left_behind)});
+    text += '\n';
     // Which a run would take, by the rule a run follows; where $WINEPREFIX is set, the run
     // takes that instead, as said above.
     if (!sources.wine_prefix) {
       text += Taken(launchers::DecideAmong(
           search.prefixes, [&](const std::string& prefix) { return verdicts.at(prefix); }));
+    }
+    text += '\n';
+    text += Say(texts::kListPlaces) + "\n";
+    for (const launchers::PlaceLookedIn& place : search.looked_in) {
+      text += "  " + place.launcher + ": " + Shown(place.place) + "\n";
     }
   }
   if (const int error = WriteStandardOutput(text); error != 0) {

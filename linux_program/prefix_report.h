@@ -19,8 +19,9 @@ launchers::PrefixVerdict JudgePrefix(const std::string& prefix);
 // terminal; `command` starts the program as it was started (CommandAsStarted).
 std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& command);
 
-// Says on standard error which prefix the search found the game in.
-void ReportFoundPrefix(const launchers::FoundPrefix& prefix);
+// Says on standard error which prefix the search found the game in: a copy, or (`copy` false)
+// only a copy left behind, which is never announced as the game found.
+void ReportFoundPrefix(const launchers::FoundPrefix& prefix, bool copy);
 
 // Names on standard error each prefix passed over, and why.
 void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind);

@@ -138,6 +138,9 @@ inline constexpr Text kPrefixWithoutFolder = {
 // Where the game is, said on standard error.
 inline constexpr Text kFoundIn = {"the game is in the Wine prefix {} ({})",
                                   "игра найдена в префиксе Wine {} ({})"};
+inline constexpr Text kOnlyLeftBehind = {
+    "the game is registered only in the Wine prefix {} ({}), where its copy is left behind",
+    "игра зарегистрирована только в префиксе Wine {} ({}), и там лишь остатки старой установки"};
 inline constexpr Text kLeftBehind = {
     "passed over {} ({}), a copy left behind: {}",
     "пропущен префикс {} ({}): там старая или другая копия игры — {}"};
@@ -185,7 +188,8 @@ inline constexpr Text kListNoHome = {"No home folder: nowhere to search.",
                                      "Нет домашнего каталога: искать негде."};
 inline constexpr Text kListPlaces = {"Places looked in:", "Где искались префиксы:"};
 inline constexpr Text kListFound = {"Wine prefixes found: {}", "Найдено префиксов Wine: {}"};
-inline constexpr Text kListHolding = {"Prefixes that hold the game: {}", "Префиксов с игрой: {}"};
+inline constexpr Text kListHolding = {"Copies of the game: {}; copies left behind: {}",
+                                      "Копий игры: {}; остатков старых установок: {}"};
 inline constexpr Text kListTaken = {"A run without --prefix takes {} ({})",
                                     "Запуск без --prefix выберет {} ({})"};
 inline constexpr Text kListWouldAsk = {
@@ -206,6 +210,11 @@ inline constexpr Text kListNoFile = {"no file Wine would run: {}", "Wine не н
 inline constexpr Text kListRuns = {"Wine runs: {}", "Wine запускает: {}"};
 inline constexpr Text kListCannotPatch = {"state: cannot be patched now: {}",
                                           "состояние: сейчас включить музыку нельзя: {}"};
+inline constexpr Text kListFile = {"file: {}, SHA-256 {}", "файл: {}, SHA-256 {}"};
+inline constexpr Text kListGone = {"state: the game file is gone, a copy left behind: {}",
+                                   "состояние: файла игры нет, это остатки старой установки: {}"};
+inline constexpr Text kListNotWritable = {"a run cannot write it: {}",
+                                          "запуск не сможет его записать: {}"};
 inline constexpr Text kListUnsupported = {"state: not a supported version of the game",
                                           "состояние: эта версия игры не поддерживается"};
 inline constexpr Text kListUnreadable = {"state: cannot be read: {}",
@@ -333,6 +342,7 @@ inline constexpr const Text* kAll[] = {
     &kUsageError,
     &kPrefixWithoutFolder,
     &kFoundIn,
+    &kOnlyLeftBehind,
     &kLeftBehind,
     &kSeveral,
     &kInsidePrefix,
@@ -356,6 +366,9 @@ inline constexpr const Text* kAll[] = {
     &kListNoFile,
     &kListRuns,
     &kListCannotPatch,
+    &kListFile,
+    &kListGone,
+    &kListNotWritable,
     &kListUnsupported,
     &kListUnreadable,
     &kListNotPatched,

@@ -139,6 +139,10 @@ bool PosixTargetFile::Commit() {
   return synced && closed;
 }
 
+int PosixTargetFile::WhyNotWritable(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 void PosixTargetFile::Close() {
   fd_.Close();
   writing_.reset();

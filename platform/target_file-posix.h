@@ -38,6 +38,9 @@ class PosixTargetFile : public TargetFile {
 
   bool Open(const GamePath& path) override;
   bool OpenHostPath(const std::string& path);
+  // 0 when this process may write the file at `path`; else the errno that says why not (a
+  // read-only file system, an immutable file, no permission), as an open for writing would.
+  static int WhyNotWritable(const std::string& path);
   std::optional<std::uint64_t> RegularFileSize() override;
   bool ReadAt(std::uint64_t offset, std::span<std::byte> bytes) override;
   bool WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) override;

@@ -78,6 +78,11 @@ def files_below(home):
     return state
 
 
+def sha256_of(prefix):
+    with open(f"{prefix}/drive_c/Games/Quillbax/quillbax.exe", "rb") as game:
+        return hashlib.sha256(game.read()).hexdigest()
+
+
 def patched_prefixes(home):
     """The prefixes below `home` whose stand-in game holds the payload."""
     found = []
@@ -685,14 +690,18 @@ def main():
         blocks[block.split(" (")[0]] = block
     expected = {"patched": "state: already patched", "fresh": "state: not patched yet",
                 "short": "state: not a supported version", "missing": "No such file or directory",
-                "in use": "in use by another process", "unregistered": "not registered (no App Paths entry for its program)"}
+                "in use": "in use by another process",
+                "unregistered": "not registered (no App Paths entry for its program)"}
     check("--list: exit 0, places, prefixes and each file's state",
           result is not None and result.returncode == 0 and
           "A run without --prefix patches none of the 3 copies of the game" in out and
           f"passed over {states['short']} (Lutris)" in out and
           f"passed over {states['missing']} (Lutris)" in out and
           f"Lutris: {home}/Games/*" in out and f"Steam: {home}/.steam/steam/" in out and
-          "Wine prefixes found: 6" in out and "Prefixes that hold the game: 5" in out and
+          "Wine prefixes found: 6" in out and "Copies of the game: 3; copies left behind: 2" in out and
+          out.index("Wine prefixes found:") < out.index("Places looked in:") and
+          f"file: 1484800 bytes, SHA-256 {sha256_of(states['fresh'])}" in blocks.get("fresh", "") and
+          "state: the game file is gone, a copy left behind" in blocks.get("missing", "") and
           all(want in blocks.get(name, "") for name, want in expected.items()) and
           f"Wine runs: {states['fresh']}/dosdevices/c:/Games/Quillbax/quillbax.exe" in out,
           out + (result.stderr.decode() if result else ""))
@@ -735,6 +744,48 @@ def main():
     print(f"   (searching 201 prefixes over 8 kinds of place, with 50 settings files and "
           f"{os.path.getsize(hive + '/system.reg')} bytes of system.reg each, took {took:.3f} s)")
 
+    # A run and --list tell one story: a copy left behind alone is never announced as found;
+    # a game file a run cannot write is said to be so, with the same words in both.
+    home = new_home("one story")
+    prefix = make_prefix(f"{home}/.wine")
+    game = f"{prefix}/drive_c/Games/Quillbax/quillbax.exe"
+    shown = f"{prefix}/dosdevices/c:/Games/Quillbax/quillbax.exe"  # as Wine reaches it
+    os.remove(game)
+    result, listed = run(home), run(home, "--list")
+    err, out = text_of(result), text_of(listed, "stdout")
+    check("a copy left behind alone: not announced as found, and --list counts it left behind",
+          result is not None and result.returncode == 1 and
+          f"registered only in the Wine prefix {prefix} (Wine), where its copy is left behind" in err
+          and "the game is in the Wine prefix" not in err and
+          f"{shown}: No such file or directory" in err and
+          "state: the game file is gone, a copy left behind" in out and
+          "Copies of the game: 0; copies left behind: 1" in out, err + out)
+    if os.geteuid() == 0:
+        for name, arrange, words in [
+                ("a read-only mount", "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\"",
+                 "Read-only file system. If the game is on a Windows partition"),
+                ("an immutable file", "chattr +i \"$1/quillbax.exe\"",
+                 "Operation not permitted (is the file marked immutable?)")]:
+            make_prefix(prefix)
+            folder = os.path.dirname(game)
+            environment = {k: v for k, v in os.environ.items()
+                           if k not in ("WINEPREFIX", "DISPLAY", "WAYLAND_DISPLAY", "LC_ALL",
+                                        "LANGUAGE")}
+            environment.update(HOME=home, LANG="C.UTF-8")
+            # In a mount namespace of its own: the mount ends with it.
+            script = arrange + '\nshift\n"$@" --list; echo "== $?"; "$@"; echo "== $?" >&2'
+            ran = subprocess.run(["unshare", "-m", "--propagation", "private", "sh", "-c", script,
+                                  "sh", folder, PROGRAM], env=environment,
+                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            subprocess.run(["chattr", "-i", game], capture_output=True)
+            out, err = ran.stdout.decode(), ran.stderr.decode()
+            check(f"{name}: --list says a run cannot write it, the run refuses with the same words",
+                  f"a run cannot write it: {shown}: {words}" in out and out.endswith("== 0\n") and
+                  f"{shown}: {words}" in err and err.endswith("== 1\n") and
+                  patched_prefixes(home) == [], out + err)
+    else:
+        print("skipped: a read-only mount and an immutable file (they need root)")
+
     # The program's own texts in the locale's language: Russian for ru_*, English otherwise.
     home = new_home("locale")
     make_prefix(f"{home}/.wine")
@@ -759,10 +810,10 @@ def main():
         except UnicodeDecodeError as error:
             texts = [f"(not {encoding}: {error})"] * 4
         russian = ["игра зарегистрирована в нескольких префиксах Wine (всего: 2); ничего не изменено",
-                   "Префиксов с игрой: 2", "Использование: quillbax_ptch",
+                   "Копий игры: 2; остатков старых установок: 0", "Использование: quillbax_ptch",
                    "принимает только аргументы --non-interactive, --prefix КАТАЛОГ"]
         english = ["the game is registered in 2 Wine prefixes; nothing was changed",
-                   "Prefixes that hold the game: 2", "Usage: quillbax_ptch",
+                   "Copies of the game: 2; copies left behind: 0", "Usage: quillbax_ptch",
                    "takes no arguments but --non-interactive, --prefix DIR"]
         if encoding != "utf-8":
             # The quotes KOI8-R lacks are plain there.
