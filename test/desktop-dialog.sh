@@ -459,6 +459,24 @@ check "kdialog: no copy found, the folder chooser starts in the home folder" \
 check "kdialog: the folder picked is patched, status 0" \
   eval 'test "$ended" = 0 && offset_patched "$stand_in_game"'
 
+# The folder picked may be the game's folder, drive_c or the game's file: the prefix above it
+# is patched. A folder in no prefix gets the error box saying it is none.
+for picked in "$(dirname "$stand_in_game")" "$elsewhere/drive_c" "$stand_in_game" "$work"; do
+  make_stand_in_prefix "$elsewhere" registered
+  printf '%s\n' "$picked" >"$work/kde-folder"
+  rm -f "$work/kde-asked"
+  search PATH="$work/kde"
+  finish
+  if [ "$picked" = "$work" ]; then
+    check "kdialog: a folder in no prefix picked: an error box says it is none, status 1" \
+      eval 'test "$ended" = 1 && ! offset_patched "$stand_in_game" &&
+        grep -qF "$work is not a Wine prefix, nor a folder inside one" "$work/kde-asked"'
+  else
+    check "kdialog: ${picked#"$elsewhere"/} picked: the prefix above it is patched, status 0" \
+      eval 'test "$ended" = 0 && offset_patched "$stand_in_game"'
+  fi
+done
+
 rm -f "$work/kde-asked"
 make_prefix unregistered
 start PATH="$work/kde"
