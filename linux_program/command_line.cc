@@ -40,6 +40,9 @@ std::string CommandAsStarted(const char* argv0) {
   return plain ? std::string(name) : ShellWord(name);
 }
 
+// Parsed here rather than by getopt_long, which takes any unambiguous abbreviation ("--pre" for
+// --prefix, "--non" for --non-interactive) and "--" as the end of options: a player who
+// guesses at an option must get the usage error, never a patch.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   constexpr std::string_view kPrefixOption = "--prefix";
   constexpr std::string_view kNonInteractive = "--non-interactive";

@@ -1,5 +1,7 @@
 #include "linux_program/locale_choice.h"
 
+#include "text/ascii.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -35,7 +37,7 @@ Charset CharsetOf(std::optional<std::string_view> locale) {
   std::string name;
   for (const char c : codeset) {
     if (c == '-' || c == '_') continue;
-    name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    name += AsciiLower(c);
   }
   if (name == "utf8") return Charset::kUtf8;
   // KOI8-U differs from KOI8-R only in Ukrainian letters.
