@@ -1,8 +1,5 @@
 #include "linux_program/prefix_report.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -13,95 +10,59 @@
 #include "linux_program/command_line.h"
 #include "linux_program/failure_reason.h"
 #include "linux_program/file_digest.h"
+#include "linux_program/prefix_state.h"
 #include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
-#include "patch/game_location.h"
-#include "patch/game_path.h"
 #include "patch/patcher.h"
-#include "platform/registry-posix.h"
-#include "platform/target_file-posix.h"
-#include "text/utf8.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
 namespace {
 
-// What a patch would find in a prefix: a line each, and what the prefix holds of the game.
-struct PrefixState {
-  std::string text;
-  launchers::PrefixVerdict verdict;
-};
-
-// Each line of it starting with `indent`; the hive is read once.
-PrefixState StateOf(const std::string& prefix, const std::string& indent) {
-  using launchers::GameCopy;
+// `state` in words for --list, a line each, each starting with `indent`.
+std::string Worded(const PrefixState& state, const std::string& indent) {
   const auto line = [&indent](const Text& text, std::initializer_list<std::string_view> values) {
     return indent + Say(text, values) + "\n";
   };
-  WinePrefixRegistry registry(prefix);
-  WineTargetFile file(prefix, WineTargetFile::Access::kReadOnly);
-  GamePath path;
-  if (const std::optional<Outcome> failure = LocateGame(registry, path)) {
-    if (*failure == Outcome::kNotRegistered) {
+  switch (state.registration) {
+    case PrefixState::Registration::kNone:
       // Not registered is said once, not "not registered: … not registered there".
-      if (registry.problem() == WinePrefixRegistry::Problem::kNotRegistered) {
-        return {line(texts::kListNoEntry, {}), {}};
-      }
-      return {line(texts::kListNotRegistered, {Shown(HiveProblem(registry))}), {}};
-    }
-    return {line(texts::kListNoPath, {}), {GameCopy::kFileMissing, FailureReason(registry, file)}};
+      return state.no_entry ? line(texts::kListNoEntry, {})
+                            : line(texts::kListNotRegistered, {Shown(state.hive_problem)});
+    case PrefixState::Registration::kNoGamePath:
+      return line(texts::kListNoPath, {});
+    case PrefixState::Registration::kRegistered:
+      break;
   }
-  const std::optional<std::string> windows_path = Utf16ToUtf8(path.view());
-  std::string text = line(texts::kListRegistered,
-                          {windows_path ? Shown(*windows_path) : Say(texts::kListNotUnicode)});
-  wine::PathRefusal why = wine::PathRefusal::kNoPrefix;
-  const std::optional<std::string> host = wine::ResolveWinePath(prefix, path.view(), &why);
-  if (!host) {
-    text += line(texts::kListNoFile, {Explain(why)});
-    // Files whose names differ only in case are there; Wine runs one of them.
-    if (why == wine::PathRefusal::kAmbiguousCase) return {text, {GameCopy::kCopy, {}}};
-    file.Open(path);
-    return {text, {GameCopy::kFileMissing, FailureReason(registry, file)}};
+  std::string text =
+      line(texts::kListRegistered,
+           {state.registered_unicode ? Shown(state.registered) : Say(texts::kListNotUnicode)});
+  if (!state.host_path) return text + line(texts::kListNoFile, {Explain(state.refusal)});
+  text += line(texts::kListRuns, {Shown(*state.host_path)});
+  if (state.target != TargetState::kNotOpenable && state.size) {
+    const std::optional<std::string> digest = Sha256OfFile(*state.host_path);
+    text += line(texts::kListFile, {ByteCount(*state.size), digest ? *digest : "?"});
   }
-  text += line(texts::kListRuns, {Shown(*host)});
-  const TargetState state = InspectTarget(file, path);
-  if (state != TargetState::kNotOpenable && file.size()) {
-    const std::optional<std::string> digest = Sha256OfFile(*host);
-    text += line(texts::kListFile, {ByteCount(*file.size()), digest ? *digest : "?"});
-  }
-  // What a run would meet writing it, which a look that only reads does not.
-  const auto unwritable = [&] {
-    const int error = PosixTargetFile::WhyNotWritable(*host);
-    return error == 0 ? std::string()
-                      : line(texts::kListNotWritable,
-                             {Shown(file.host_path() + ": " + SystemErrorWords(error))});
-  };
-  switch (state) {
-    case TargetState::kNotOpenable: {
-      struct stat info;
-      const bool gone = file.lease() != PosixTargetFile::Lease::kInUse &&
-                        ::stat(host->c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
-      if (gone) {
-        return {text + line(texts::kListGone, {Shown(FileProblem(file))}),
-                {GameCopy::kFileMissing, FailureReason(registry, file)}};
-      }
-      return {text + line(texts::kListCannotPatch, {Shown(FileProblem(file))}),
-              {GameCopy::kCopy, {}}};
-    }
+  const std::string problem = Shown(state.file_problem);
+  switch (state.target) {
+    case TargetState::kNotOpenable:
+      return text + line(state.gone ? texts::kListGone : texts::kListCannotPatch, {problem});
     case TargetState::kUnsupported:
-      return {text + line(texts::kListUnsupported, {}),
-              {GameCopy::kUnsupported, FailureReason(registry, file)}};
+      return text + line(texts::kListUnsupported, {});
     case TargetState::kUnreadable:
-      // The release's length, its file there: a run tries it and says what the read said.
-      return {text + line(texts::kListUnreadable, {Shown(FileProblem(file))}),
-              {GameCopy::kCopy, {}}};
+      return text + line(texts::kListUnreadable, {problem});
     case TargetState::kNotPatched:
-      return {text + line(texts::kListNotPatched, {}) + unwritable(), {GameCopy::kCopy, {}}};
     case TargetState::kPatched:
-      return {text + line(texts::kListPatched, {}) + unwritable(), {GameCopy::kCopy, {}}};
+      text += line(
+          state.target == TargetState::kPatched ? texts::kListPatched : texts::kListNotPatched, {});
+      if (state.write_error != 0) {
+        text += line(texts::kListNotWritable,
+                     {Shown(*state.host_path + ": " + SystemErrorWords(state.write_error))});
+      }
+      return text;
   }
-  return {text, {GameCopy::kCopy, {}}};
+  return text;
 }
 
 // Which prefix a run takes, for --list: a line, and a line for each one passed over.
@@ -129,7 +90,7 @@ std::string Taken(const launchers::PrefixDecision& decision) {
 }  // namespace
 
 launchers::PrefixVerdict JudgePrefix(const std::string& prefix) {
-  return StateOf(prefix, "").verdict;
+  return ExaminePrefix(prefix).verdict;
 }
 
 std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& command) {
@@ -172,7 +133,9 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
   std::string text;
   if (sources.wine_prefix) {
     text += Say(texts::kListWinePrefix, {Shown(*sources.wine_prefix)}) + "\n";
-    if (sources.wine_prefix->starts_with("/")) text += StateOf(*sources.wine_prefix, "  ").text;
+    if (sources.wine_prefix->starts_with("/")) {
+      text += Worded(ExaminePrefix(*sources.wine_prefix), "  ");
+    }
     text += "\n";
   }
   if (!sources.user_folders) {
@@ -185,8 +148,8 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
     std::map<std::string, launchers::PrefixVerdict> verdicts;
     for (const launchers::FoundPrefix& prefix : search.prefixes) {
       text += "  " + Shown(prefix.folder) + " (" + prefix.launcher + ")\n";
-      PrefixState state = StateOf(prefix.folder, "    ");
-      text += state.text;
+      PrefixState state = ExaminePrefix(prefix.folder);
+      text += Worded(state, "    ");
       // Counted as the decision counts them.
       if (state.verdict.copy == launchers::GameCopy::kCopy) {
         ++copies;
