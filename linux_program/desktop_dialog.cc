@@ -57,7 +57,7 @@ void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   const std::string title = error ? "Error" : "Information";
   // An error box holds the game's message, then, after an empty line, why and what to do: on
   // the desktop nobody reads standard error.
-  const std::string why = error && reason_ ? reason_() : std::string();
+  const std::string why = error ? reason_ : std::string();
   const std::string text = Cp1251ToUtf8(cp1251_text) + (why.empty() ? "" : "\n\n" + why);
   const ToolRun run =
       Ask(displays_,

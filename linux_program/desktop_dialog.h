@@ -2,7 +2,6 @@
 #define QUILLBAX_LINUX_PROGRAM_DESKTOP_DIALOG_H_
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,7 +28,7 @@ std::optional<Displays> DesktopSession();
 // and what to do), which also goes to standard error, for the session's log.
 class DesktopDialog final : public Dialog {
  public:
-  DesktopDialog(const Displays& displays, Dialog& fallback, std::function<std::string()> reason)
+  DesktopDialog(const Displays& displays, Dialog& fallback, std::string reason)
       : displays_(displays), fallback_(fallback), reason_(std::move(reason)) {}
 
   void Show(DialogKind kind, std::string_view cp1251_text) override;
@@ -37,7 +36,7 @@ class DesktopDialog final : public Dialog {
  private:
   Displays displays_;
   Dialog& fallback_;
-  std::function<std::string()> reason_;
+  std::string reason_;
 };
 
 // The player's answer to a question put in a desktop dialog.

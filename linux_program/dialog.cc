@@ -13,13 +13,6 @@
 
 namespace quillbax {
 
-void WriteReason(const std::function<std::string()>& reason) {
-  if (!reason) return;
-  if (const std::string why = reason(); !why.empty()) {
-    SayOnStandardError(why);
-  }
-}
-
 void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   const bool error = kind == DialogKind::kError;
   FILE* out = error ? stderr : stdout;
@@ -34,7 +27,7 @@ void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
         Say(texts::kMessageNotShown, {Say(error ? texts::kStandardError : texts::kStandardOutput),
                                       cause ? SystemErrorWords(cause) : "write error"}));
   }
-  if (error) WriteReason(reason_);
+  if (error && !reason_.empty()) SayOnStandardError(reason_);
   if (shown && may_wait_ && isatty(STDIN_FILENO) && isatty(fileno(out))) {
     std::fprintf(out, "%s\n", ForTerminal(Say(texts::kPressEnter)).c_str());
     std::fflush(out);

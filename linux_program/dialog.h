@@ -1,7 +1,6 @@
 #ifndef QUILLBAX_LINUX_PROGRAM_DIALOG_H_
 #define QUILLBAX_LINUX_PROGRAM_DIALOG_H_
 
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -9,25 +8,22 @@
 
 namespace quillbax {
 
-// Writes "quillbax_ptch: <reason>" on standard error, where `reason` gives one.
-void WriteReason(const std::function<std::string()>& reason);
-
 // The message on the terminal: its title, its text in UTF-8 and "[ OK ]"; errors on standard
 // error, the rest on standard output. An error is followed by one line on standard error that
-// says why, from `reason` (which file, and the system's own words), when it has one.
+// says why, `reason` (which file, and the system's own words), when there is one.
 // Waits for Enter, as a message box waits for "OK", only where the person can see the message
 // and answer it: standard input and the stream the message went to are both terminals, and
 // `may_wait`. A message that cannot be written is reported on standard error; it changes no
 // outcome.
 class TerminalDialog final : public Dialog {
  public:
-  explicit TerminalDialog(std::function<std::string()> reason = {}, bool may_wait = true)
+  explicit TerminalDialog(std::string reason = {}, bool may_wait = true)
       : reason_(std::move(reason)), may_wait_(may_wait) {}
 
   void Show(DialogKind kind, std::string_view cp1251_text) override;
 
  private:
-  std::function<std::string()> reason_;
+  std::string reason_;
   bool may_wait_;
 };
 

@@ -1,6 +1,5 @@
 #include "linux_program/patch_session.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,46 +21,39 @@
 namespace quillbax {
 namespace {
 
-// The dialog this run's messages go to: a desktop dialog on `desktop` when started from the
-// desktop, the terminal's streams otherwise (where the person may be waited for only if
-// `desktop` is no script's choice). `reason` says why a run ended in an error.
-template <typename Body>
-int WithDialog(const std::optional<Displays>& desktop, bool interactive,
-               const std::function<std::string()>& reason, Body body) {
-  TerminalDialog terminal(reason, interactive);
-  if (!desktop) return body(static_cast<Dialog&>(terminal));
-  DesktopDialog dialog(*desktop, terminal, reason);
-  return body(static_cast<Dialog&>(dialog));
-}
-
-// The not-installed message, with `why`.
-int NotInstalled(const std::optional<Displays>& desktop, bool interactive, const std::string& why) {
-  return WithDialog(
-      desktop, interactive, [&] { return why; },
-      [](Dialog& dialog) {
-        return TerminalExitStatus(ShowOutcome(Outcome::kNotRegistered, dialog));
-      });
+// Tells `outcome` in one dialog, with `why` after an error: a desktop dialog on `desktop` when
+// started from the desktop, the terminal's streams otherwise (where the person may be waited
+// for only if `interactive`); the exit status.
+int Tell(const std::optional<Displays>& desktop, bool interactive, Outcome outcome,
+         const std::string& why) {
+  TerminalDialog terminal(why, interactive);
+  if (!desktop) return TerminalExitStatus(ShowOutcome(outcome, terminal));
+  DesktopDialog dialog(*desktop, terminal, why);
+  return TerminalExitStatus(ShowOutcome(outcome, dialog));
 }
 
 // Patches the game in the prefix that `folder` is or is inside.
 int Patch(const std::optional<Displays>& desktop, bool interactive, const std::string& folder) {
   const wine::PrefixLookup lookup = wine::FindPrefixFolder(folder);
   if (const auto* nothing = std::get_if<wine::NothingThere>(&lookup)) {
-    return NotInstalled(desktop, interactive,
-                        Shown(folder) + ": " + SystemErrorWords(nothing->error));
+    return Tell(desktop, interactive, Outcome::kNotRegistered,
+                Shown(folder) + ": " + SystemErrorWords(nothing->error));
   }
   if (std::holds_alternative<wine::NotAPrefix>(lookup)) {
-    return NotInstalled(desktop, interactive, Shown(Say(texts::kNotAPrefix, {folder})));
+    return Tell(desktop, interactive, Outcome::kNotRegistered,
+                Shown(Say(texts::kNotAPrefix, {folder})));
   }
   const std::string& prefix = std::get<wine::PrefixFolder>(lookup).folder;
   if (prefix != folder && prefix + "/" != folder) {
     SayOnStandardError(Shown(Say(texts::kInsidePrefix, {folder, prefix})));
   }
+  // The registration stays open until the message is dismissed, as a run keeps it; in a
+  // prefix's hive that holds nothing open.
   WinePrefixRegistry registry(prefix);
   WineTargetFile file(prefix);
-  return WithDialog(
-      desktop, interactive, [&] { return FailureReason(registry, file); },
-      [&](Dialog& dialog) { return TerminalExitStatus(Run(registry, file, dialog)); });
+  const Outcome outcome = PatchGame(registry, file);
+  const std::string why = outcome == Outcome::kPatched ? "" : FailureReason(registry, file);
+  return Tell(desktop, interactive, outcome, why);
 }
 
 }  // namespace
@@ -100,8 +92,8 @@ int PatchTheGame(const launchers::PrefixSources& sources, bool interactive,
         AskForPrefixFolder(*desktop, sources.user_folders ? sources.user_folders->home + "/" : "/");
     if (answer.kind == Answer::kPicked) return Patch(desktop, interactive, answer.folder);
   }
-  return NotInstalled(desktop, interactive,
-                      NoPrefixReason(std::get<launchers::NoPrefix>(decision), command));
+  return Tell(desktop, interactive, Outcome::kNotRegistered,
+              NoPrefixReason(std::get<launchers::NoPrefix>(decision), command));
 }
 
 }  // namespace quillbax
