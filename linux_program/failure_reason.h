@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/registry-posix.h"
-#include "platform/target_file-posix.h"
+#include "wine_prefix/prefix_file.h"
+#include "wine_prefix/prefix_registry.h"
 
 namespace quillbax {
 

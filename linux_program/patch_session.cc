@@ -14,9 +14,9 @@
 #include "linux_program/texts.h"
 #include "patch/messages.h"
 #include "patch/run.h"
-#include "platform/registry-posix.h"
-#include "platform/target_file-posix.h"
+#include "wine_prefix/prefix_file.h"
 #include "wine_prefix/prefix_folder.h"
+#include "wine_prefix/prefix_registry.h"
 
 namespace quillbax {
 namespace {

@@ -7,9 +7,9 @@
 #include "linux_program/failure_reason.h"
 #include "patch/game_location.h"
 #include "patch/game_path.h"
-#include "platform/registry-posix.h"
-#include "platform/target_file-posix.h"
 #include "text/utf8.h"
+#include "wine_prefix/prefix_file.h"
+#include "wine_prefix/prefix_registry.h"
 
 namespace quillbax {
 

@@ -23,9 +23,8 @@ bool PosixTargetFile::Open(const GamePath& path) {
   return OpenHostPath(*name);
 }
 
-bool PosixTargetFile::Refuse(Problem problem, wine::PathRefusal refusal) {
+bool PosixTargetFile::Refuse(Problem problem) {
   problem_ = problem;
-  refusal_ = refusal;
   return false;
 }
 
@@ -146,14 +145,6 @@ int PosixTargetFile::WhyNotWritable(const std::string& path) {
 void PosixTargetFile::Close() {
   fd_.Close();
   writing_.reset();
-}
-
-bool WineTargetFile::Open(const GamePath& path) {
-  game_path_ = path.view();
-  wine::PathRefusal why = wine::PathRefusal::kNoPrefix;
-  const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view(), &why);
-  if (!host) return Refuse(Problem::kUnresolved, why);
-  return OpenHostPath(*host);
 }
 
 }  // namespace quillbax

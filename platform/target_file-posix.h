@@ -8,7 +8,6 @@
 #include "patch/target_file.h"
 #include "platform/handles-posix.h"
 #include "platform/signals_held-posix.h"
-#include "wine_prefix/wine_path.h"
 
 namespace quillbax {
 
@@ -59,7 +58,7 @@ class PosixTargetFile : public TargetFile {
     kNone,
     kSystemError,     // error() says why
     kPathNotUnicode,  // the game path is not valid UTF-16
-    kUnresolved,      // the game path leads to no host path: refusal() says why
+    kUnresolved,      // the game path leads to no host path (see WineTargetFile::refusal)
     kInUse,           // another process has the file open or mapped
     kNotRegularFile,  // a folder, a FIFO, a device
     kEndsEarly,       // a read reached the end of the file
@@ -68,13 +67,11 @@ class PosixTargetFile : public TargetFile {
   Problem problem() const { return problem_; }
   // The errno of a kSystemError.
   int error() const { return error_; }
-  // Why a kUnresolved game path leads nowhere.
-  wine::PathRefusal refusal() const { return refusal_; }
   // The size RegularFileSize last found.
   std::optional<std::uint64_t> size() const { return size_; }
 
  protected:
-  bool Refuse(Problem problem, wine::PathRefusal refusal = wine::PathRefusal::kNoPrefix);
+  bool Refuse(Problem problem);
 
  private:
   // Opens path_ once and takes the lease: kInUse (and nothing open) where another process holds
@@ -93,26 +90,7 @@ class PosixTargetFile : public TargetFile {
   std::string path_;
   Problem problem_ = Problem::kNone;
   int error_ = 0;
-  wine::PathRefusal refusal_ = wine::PathRefusal::kNoPrefix;
   std::optional<std::uint64_t> size_;
-};
-
-// The game path is a Windows path inside the Wine prefix `prefix`, resolved as Wine would; the
-// file is then opened and guarded as above.
-class WineTargetFile final : public PosixTargetFile {
- public:
-  explicit WineTargetFile(std::string prefix, Access access = Access::kReadWrite)
-      : PosixTargetFile(access), prefix_(std::move(prefix)) {}
-
-  bool Open(const GamePath& path) override;
-
-  const std::string& prefix() const { return prefix_; }
-  // The game path last given to Open.
-  const std::u16string& game_path() const { return game_path_; }
-
- private:
-  std::string prefix_;
-  std::u16string game_path_;
 };
 
 // This platform's own file layer, for whatever opens host paths.

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "patch/game_location.h"
-#include "platform/registry-posix.h"
 #include "text/utf8.h"
+#include "wine_prefix/prefix_registry.h"
 
 namespace quillbax {
 

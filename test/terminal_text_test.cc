@@ -9,8 +9,8 @@
 #include <string>
 
 #include "linux_program/failure_reason.h"
-#include "platform/registry-posix.h"
-#include "platform/target_file-posix.h"
+#include "wine_prefix/prefix_file.h"
+#include "wine_prefix/prefix_registry.h"
 
 namespace quillbax {
 namespace {

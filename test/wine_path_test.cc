@@ -8,10 +8,10 @@
 
 #include "patch/patch_table.h"
 #include "patch/patcher.h"
-#include "platform/target_file-posix.h"
 #include "test/expected.h"
 #include "test/system_file.h"
 #include "text/utf8.h"
+#include "wine_prefix/prefix_file.h"
 
 namespace quillbax {
 namespace {

@@ -25,12 +25,12 @@
 #include "patch/game_location.h"
 #include "patch/run.h"
 #include "platform/handles-posix.h"
-#include "platform/registry-posix.h"
-#include "platform/target_file-posix.h"
 #include "test/case_name.h"
 #include "test/registry_answer.h"
 #include "test/system_file.h"
 #include "text/utf8.h"
+#include "wine_prefix/prefix_file.h"
+#include "wine_prefix/prefix_registry.h"
 #include "wine_prefix/wine_registry.h"
 
 namespace quillbax {

@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_PLATFORM_REGISTRY_POSIX_H_
-#define QUILLBAX_PLATFORM_REGISTRY_POSIX_H_
+#ifndef QUILLBAX_WINE_PREFIX_PREFIX_REGISTRY_H_
+#define QUILLBAX_WINE_PREFIX_PREFIX_REGISTRY_H_
 
 #include <optional>
 #include <string>
@@ -47,4 +47,4 @@ class WinePrefixRegistry final : public Registry {
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_PLATFORM_REGISTRY_POSIX_H_
+#endif  // QUILLBAX_WINE_PREFIX_PREFIX_REGISTRY_H_

@@ -1,4 +1,4 @@
-#include "platform/registry-posix.h"
+#include "wine_prefix/prefix_registry.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,16 @@
+#include "wine_prefix/prefix_file.h"
+
+#include "patch/game_path.h"
+
+namespace quillbax {
+
+bool WineTargetFile::Open(const GamePath& path) {
+  game_path_ = path.view();
+  wine::PathRefusal why = wine::PathRefusal::kNoPrefix;
+  const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view(), &why);
+  refusal_ = why;
+  if (!host) return Refuse(Problem::kUnresolved);
+  return OpenHostPath(*host);
+}
+
+}  // namespace quillbax
