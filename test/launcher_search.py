@@ -853,16 +853,17 @@ def main():
           listed.returncode == 0 and f"  Wine: {database_home}/.wine\n" in out and
           "No home folder" not in out, out[:1000] + listed.stderr.decode(errors="replace"))
 
-    # --help, the README and the manual page list the same places.
+    # --help, the players' list of places (docs/places.md) and the manual page list the same
+    # places.
     source = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
     help_text = subprocess.run([PROGRAM, "--help"], capture_output=True).stdout.decode()
     places = [line.strip() for line in help_text.split("\n") if line.startswith("    ~/")]
-    with open(f"{source}/README.md") as readme:
-        readme_text = readme.read()
+    with open(f"{source}/docs/places.md") as page:
+        page_text = page.read()
     with open(f"{source}/docs/quillbax_ptch.1.in") as manual:
         manual_text = manual.read().replace("\\-", "-")
-    missing = [p for p in places if f"`{p}`" not in readme_text or f'"{p}"' not in manual_text]
-    check("--help, the README and the manual page list the same places",
+    missing = [p for p in places if f"`{p}`" not in page_text or f'"{p}"' not in manual_text]
+    check("--help, docs/places.md and the manual page list the same places",
           len(places) > 30 and not missing, f"  missing: {missing}")
     # And each place listed is one a case above finds the game in: a place listed but not
     # searched fails its case; one searched but without a case, or a case for a place not

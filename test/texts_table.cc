@@ -1,4 +1,4 @@
-// Prints the Linux program's own texts as the Markdown table the README holds: English beside
+// Prints the Linux program's own texts as the Markdown table docs/texts.md holds: English beside
 // Russian, one row per text, "{}" where a value is filled in.
 #include <cstdio>
 #include <string>
