@@ -150,8 +150,9 @@ inline constexpr Text kSeveral = {
     "Выберите, в какой копии включить музыку:"};
 
 // A folder named as the prefix.
-inline constexpr Text kInsidePrefix = {"{} is inside the Wine prefix {}: the game is patched there",
-                                       "{} находится внутри префикса Wine {}: музыка включается в нём"};
+inline constexpr Text kInsidePrefix = {
+    "{} is inside the Wine prefix {}: the game is patched there",
+    "{} находится внутри префикса Wine {}: музыка включается в нём"};
 inline constexpr Text kNotAPrefix = {
     "{} is not a Wine prefix, nor a folder inside one: a prefix is the folder that holds "
     "drive_c and system.reg (such as ~/.wine)",
