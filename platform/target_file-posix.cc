@@ -99,35 +99,28 @@ std::optional<std::uint64_t> PosixTargetFile::RegularFileSize() {
   return size_;
 }
 
-bool PosixTargetFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) {
+template <typename Byte, typename Transfer>
+bool PosixTargetFile::AllAt(std::uint64_t offset, std::span<Byte> bytes, Transfer transfer,
+                            Problem none_done) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::pread(fd_.get(), bytes.data() + done, bytes.size() - done,
-                              static_cast<off_t>(offset + done));
+    const ssize_t n = transfer(fd_.get(), bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Failed();
-    if (n == 0) {
-      return Refuse(Problem::kEndsEarly);
-    }
+    if (n == 0) return Refuse(none_done);
     done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
+bool PosixTargetFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) {
+  return AllAt(offset, bytes, ::pread, Problem::kEndsEarly);
+}
+
 bool PosixTargetFile::WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) {
   if (!writing_) writing_.emplace();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Failed();
-    if (n == 0) {
-      return Refuse(Problem::kWroteNothing);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return AllAt(offset, bytes, ::pwrite, Problem::kWroteNothing);
 }
 
 bool PosixTargetFile::Commit() {

@@ -79,6 +79,10 @@ class PosixTargetFile : public TargetFile {
   // otherwise.
   Lease OpenOnce();
   Lease TakeWriteLease();
+  // Reads or writes (`transfer`: pread or pwrite) all of `bytes` at `offset`, a piece at a time
+  // as the system takes them; `none_done` where it takes none.
+  template <typename Byte, typename Transfer>
+  bool AllAt(std::uint64_t offset, std::span<Byte> bytes, Transfer transfer, Problem none_done);
   // Records kSystemError with errno and returns false.
   bool Failed();
 
