@@ -363,7 +363,9 @@ class Lines {
       from = text_.size();
       while (bracket != kNone || hash != kNone) {
         if (hash == kNone) {
-          if (header != kNone && ContinuesALine(bracket)) {
+          // (Where the line before is empty, as Wine writes it before each header, its line
+          // feed tells at once.)
+          if (header != kNone && text_[bracket - 2] != '\n' && ContinuesALine(bracket)) {
             pos_ = header;
             return Next();
           }
@@ -432,11 +434,10 @@ class Lines {
   // Whether the line before the one at `at` ends with a backslash, blanks and carriage returns
   // aside, as a line of hex bytes does that goes on in the next.
   bool ContinuesALine(std::size_t at) const {
-    std::size_t end = at - 1;  // the line feed
-    while (end > 0 && (text_[end - 1] == ' ' || text_[end - 1] == '\t' || text_[end - 1] == '\r')) {
-      --end;
-    }
-    return end > 0 && text_[end - 1] == '\\';
+    const char* const start = text_.data();
+    const char* end = start + at - 1;  // the line feed
+    while (end > start && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
+    return end > start && end[-1] == '\\';
   }
 
   enum class Mark { kNo, kYes, kUnfinished };
