@@ -692,10 +692,10 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path, HeaderShor
 
   const std::u16string key = Normalised(key_path, false);
   const std::u16string folded_key = Normalised(key, true);
-  // Outside the sections that matter, only headers that may start one are decoded: sections
-  // that Lines::NextWantedSection cannot pass over unread (those that hold "#link"), and those
-  // KeyHeaderFilter lets through: the key's, its ancestors' and descendants', and those at or
-  // under links that lead there (`toward_key`).
+  // Outside the sections that matter, only headers that may start one are decoded: those of
+  // sections that Lines::NextWantedSection cannot pass over knowing they do not (those that hold
+  // "#link", among others), and those KeyHeaderFilter lets through: the key's, its ancestors'
+  // and descendants', and those at or under links that lead toward it (`toward_key`).
   KeyHeaderFilter filter(key);
   const auto may_matter = [&filter](std::string_view text) { return filter.MayMatter(text); };
   std::vector<std::u16string> toward_key;  // the paths of the links that lead toward the key
@@ -739,8 +739,8 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path, HeaderShor
         if (entry.link && TowardKey(entry)) {
           filter.AddLinkToKey(path);
           toward_key.push_back(path);
-          // Links that lead through this one, or above it, now lead toward the key too, and
-          // so do links that lead to those: looked at again until no more do.
+          // Links that lead through this one, or to a key above it, now lead toward the key
+          // too, and so do links that lead to those: each looked at again until no more do.
           for (std::size_t known = 0; known != toward_key.size();) {
             known = toward_key.size();
             links.ForEach([&](const std::u16string& other_path, LinkKey& other) {
