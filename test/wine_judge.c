@@ -13,6 +13,8 @@
  *                                subkey of HKLM\KEY (deleted first, and after) named by each
  *                                UTF-16 unit in turn, and for each unit that opened an earlier
  *                                one prints "unit earlier", four hex digits each
+ *   wine_judge values KEY COUNT  sets COUNT string values, named v00001 on, on HKLM\KEY (the
+ *                                64-bit view), which it creates
  */
 #include <windows.h>
 
@@ -118,6 +120,22 @@ static int link(const WCHAR* key, const WCHAR* target) {
   return set ? 4 : 0;
 }
 
+static int values(const WCHAR* key, int count) {
+  static const WCHAR text[] = L"one of many values, each a line of the hive as Wine writes it";
+  HKEY made;
+  DWORD ignored;
+  LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, NULL, 0,
+                                KEY_ALL_ACCESS | KEY_WOW64_64KEY, NULL, &made, &ignored);
+  if (status) return 2;
+  for (int i = 1; i <= count && !status; ++i) {
+    WCHAR name[16];
+    _snwprintf(name, 16, L"v%05d", i);
+    status = RegSetValueExW(made, name, 0, REG_SZ, (const BYTE*)text, sizeof text);
+  }
+  RegCloseKey(made);
+  return status ? 3 : 0;
+}
+
 typedef LONG(WINAPI* QueryKeyFn)(HKEY, int, void*, ULONG, ULONG*);
 
 static int key_case(const WCHAR* key) {
@@ -162,5 +180,6 @@ int wmain(int argc, WCHAR** argv) {
   if (argc == 3 && !wcscmp(argv[1], L"short")) return each_path(argv[2], short_answer);
   if (argc == 4 && !wcscmp(argv[1], L"link")) return link(argv[2], argv[3]);
   if (argc == 3 && !wcscmp(argv[1], L"key-case")) return key_case(argv[2]);
+  if (argc == 4 && !wcscmp(argv[1], L"values")) return values(argv[2], _wtoi(argv[3]));
   return 64;
 }

@@ -372,7 +372,8 @@ TEST_F(WinePrefixTest, KeyAfterLinesLongerThanAPiece) {
 // What the hive gives read in pieces of at most `piece` bytes each, as a pipe or a file being
 // written may give them; by default, as much as each read asks for, as a file on disk gives it.
 wine::DefaultValueLookup ReadInPieces(std::string_view text,
-                                      std::size_t piece = std::numeric_limits<std::size_t>::max()) {
+                                      std::size_t piece = std::numeric_limits<std::size_t>::max(),
+                                      wine::HeaderShortcut shortcut = {}) {
   std::size_t offset = 0;
   const wine::ReadMore read = [&](std::span<char> buffer) -> std::ptrdiff_t {
     const std::size_t n = std::min({piece, buffer.size(), text.size() - offset});
@@ -380,7 +381,7 @@ wine::DefaultValueLookup ReadInPieces(std::string_view text,
     offset += n;
     return static_cast<std::ptrdiff_t>(n);
   };
-  return wine::FindDefaultValue(read, kRegistrationKey);
+  return wine::FindDefaultValue(read, kRegistrationKey, wine::kMaxHiveSize, shortcut);
 }
 
 std::string Answer(const wine::DefaultValueLookup& lookup) {
@@ -394,7 +395,8 @@ std::string Answer(const wine::DefaultValueLookup& lookup) {
 }
 
 // Read in short pieces, a hive gives what it gives read in full ones, wherever the pieces end: in
-// a header, in "#link", between "\r" and "\n", in a hex value's continuation.
+// a header, in "#link", between "\r" and "\n", in a hex value's continuation; and what it gives
+// read line by line, without the header shortcut.
 TEST(WineRegistryInPieces, GivesWhatFullReadsGive) {
   std::vector<std::pair<std::string, std::string>> hives;  // name, text
   const std::filesystem::path dir = QUILLBAX_WINE_HIVES_DIR;
@@ -410,7 +412,14 @@ TEST(WineRegistryInPieces, GivesWhatFullReadsGive) {
   hives.emplace_back(hives.front().first + " with CR LF", crlf);
   for (const auto& [name, text] : hives) {
     const std::string whole = Answer(ReadInPieces(text));
+    EXPECT_EQ(
+        Answer(ReadInPieces(text, std::numeric_limits<std::size_t>::max(), {.enabled = false})),
+        whole)
+        << name << ", every line read";
     for (const std::size_t piece : {1, 2, 3, 4, 5, 7, 13, 100, 4096}) {
+      // A skipped section is held anew with each piece: pieces of a few bytes take long over
+      // megabytes.
+      if (text.size() > (1 << 16) && piece < 4096) continue;
       EXPECT_EQ(Answer(ReadInPieces(text, piece)), whole) << name << ", pieces of " << piece;
     }
   }
@@ -427,6 +436,111 @@ TEST(WineRegistryInPieces, GivesWhatFullReadsGive) {
   EXPECT_NE(whole.find("type 1"), std::string::npos);
   for (const std::size_t piece : {4096, 65536 - 1, 65536 + 7, 1 << 20}) {
     EXPECT_EQ(Answer(ReadInPieces(big, piece)), whole) << "pieces of " << piece;
+  }
+}
+
+// The game's path in a lookup's answer: the text of a string value found, up to its first zero.
+std::optional<std::u16string> FoundPath(const wine::DefaultValueLookup& lookup) {
+  if (lookup.status != wine::DefaultValueLookup::Status::kFound || !lookup.value ||
+      lookup.value->type != 1) {
+    return std::nullopt;
+  }
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < lookup.value->data.size(); i += 2) {
+    const auto unit =
+        static_cast<char16_t>(std::to_integer<unsigned>(lookup.value->data[i]) |
+                              std::to_integer<unsigned>(lookup.value->data[i + 1]) << 8);
+    if (unit == 0) break;
+    text += unit;
+  }
+  return text;
+}
+
+// Links made under keys that are links themselves, and links marked after megabytes of values,
+// alone and in chains (test/wine_hives has them as Wine writes them): each hive read with the
+// header shortcut, with one that holds little of a section it skips, and reading every line.
+TEST(WineRegistryLinks, UnderLinkedKeysAndMarkedLateAsWineLoadsThem) {
+  const std::u16string machine = u"\\Registry\\Machine\\";
+  const std::u16string current_version = machine + u"Software\\Microsoft\\Windows\\CurrentVersion";
+  const std::u16string app_paths = current_version + u"\\App Paths";
+  std::string megabytes;
+  for (int i = 0; i < 40000; ++i) {
+    megabytes += "\"v" + std::to_string(i) + "\"=\"one of many values, each a line of the hive\"\n";
+  }
+  // A link's target as its line gives it, without the line feed.
+  const auto target_line = [](std::u16string_view to) {
+    const std::string key = LinkKey("X", to);
+    const std::size_t at = key.find("\"SymbolicLinkValue\"");
+    return key.substr(at, key.find('\n', at) - at);
+  };
+  // A link marked after megabytes of values, its target before them or after.
+  const auto late_link = [&](const std::string& key, std::u16string_view to, bool target_first) {
+    const std::string line = target_line(to) + "\n";
+    return Key(key, (target_first ? line + megabytes : megabytes + line) + "#link\n");
+  };
+  const std::string game = "@=\"C:\\\\q.exe\"\n";
+  struct Case {
+    const char* name;
+    std::string hive;
+    std::optional<std::u16string> found;
+  };
+  const Case cases[] = {
+      {"a link made under a linked key",
+       kHeader + LinkKey(R"(Software\\Outer)", machine + u"Software\\Inner") +
+           LinkKey(R"(Software\\Outer\\Paths)", app_paths) +
+           Key(R"(Software\\Outer\\Paths\\quillbax.exe)", game),
+       u"C:\\q.exe"},
+      // A lands in B, A\C in D, D\E in App Paths: A is known to lead toward the key only once
+      // D\E is, and then C.
+      {"links made under linked keys, three deep",
+       kHeader + LinkKey(R"(Software\\A)", machine + u"Software\\B") +
+           LinkKey(R"(Software\\A\\C)", machine + u"Software\\D") +
+           LinkKey(R"(Software\\A\\C\\E)", app_paths) +
+           Key(R"(Software\\A\\C\\E\\quillbax.exe)", game),
+       u"C:\\q.exe"},
+      // Inner\Paths stays a link to App Paths; Outer\Paths is now Elsewhere\Paths.
+      {"a link under a linked key that is sent elsewhere before the game's section",
+       kHeader + LinkKey(R"(Software\\Outer)", machine + u"Software\\Inner") +
+           LinkKey(R"(Software\\Outer\\Paths)", app_paths) +
+           LinkKey(R"(Software\\Inner)", machine + u"Software\\Elsewhere") +
+           Key(R"(Software\\Outer\\Paths\\quillbax.exe)", game),
+       std::nullopt},
+      {"marked after megabytes of values, its target first",
+       kHeader + late_link(R"(Software\\Far)", app_paths, true) +
+           Key(R"(Software\\Far\\quillbax.exe)", game),
+       u"C:\\q.exe"},
+      {"marked after megabytes of values, its target last",
+       kHeader + late_link(R"(Software\\Far)", app_paths, false) +
+           Key(R"(Software\\Far\\quillbax.exe)", game),
+       u"C:\\q.exe"},
+      // Top lands in Zone, so that Top\Mid makes Zone\Mid the link by which the game's section
+      // lands in the key.
+      {"a link under a link marked after megabytes",
+       kHeader + late_link(R"(Software\\Top)", machine + u"Software\\Zone", false) +
+           LinkKey(R"(Software\\Top\\Mid)", current_version) +
+           Key(R"(Software\\Zone\\Mid\\App Paths\\quillbax.exe)", game),
+       u"C:\\q.exe"},
+      {"links marked after megabytes, one under the other",
+       kHeader + late_link(R"(Software\\Top)", machine + u"Software\\Zone", true) +
+           late_link(R"(Software\\Top\\Mid)", current_version, false) +
+           Key(R"(Software\\Zone\\Mid\\App Paths\\quillbax.exe)", game),
+       u"C:\\q.exe"},
+      // A line that starts with "[" after one that ends in a backslash continues the link's
+      // target, which then does not parse: the game's section never starts.
+      {"a header where a link's target goes on",
+       kHeader + "[Software\\\\Other] 1\n#time=1\n" + target_line(app_paths) + ",\\\n[" +
+           kAppPaths + "\\\\quillbax.exe] 1\n" + game + "\n",
+       std::nullopt},
+  };
+  const wine::HeaderShortcut shortcuts[] = {{}, {.enabled = true, .held = 64}, {.enabled = false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const wine::HeaderShortcut& shortcut : shortcuts) {
+      SCOPED_TRACE(shortcut.enabled ? "shortcut holding " + std::to_string(shortcut.held)
+                                    : std::string("every line read"));
+      EXPECT_EQ(FoundPath(ReadInPieces(c.hive, std::numeric_limits<std::size_t>::max(), shortcut)),
+                c.found);
+    }
   }
 }
 

@@ -340,15 +340,18 @@ class Lines {
     }
   }
 
-  // The next key header whose text after "[" passes `wanted`, or that starts a section holding
-  // a "#link" line, skipping the lines before it unread. Only a line that starts with "[" or "#"
-  // can be either: memchr finds the next of each kind, which spares taking a hive's many value
-  // lines one at a time. `wanted` sees the text up to the end of what is buffered, which may run
-  // past the header's line or stop short of its end. The section of a header turned away is kept
-  // in the buffer while it is shorter than kKeepSection, so that its "#link" may still bring it
-  // back; a longer one's is not seen.
+  // The header shortcut: the next key header whose text after "[" passes `wanted`, skipping
+  // the lines before it unread, except where what it skips might matter: then the header of the
+  // section being skipped is given instead, for its lines to be read one by one. That is a
+  // section holding a "#link" line (its key may be a link toward the one sought), one that runs
+  // on longer than `held` bytes (it is not held to look for one), and one where a line that
+  // starts with "[" follows a line that ends with a backslash (it may continue a hex value
+  // rather than start a section). Only a line that starts with "[" or "#" can tell: memchr
+  // finds the next of each kind, which spares taking a hive's many value lines one at a time.
+  // `wanted` sees the text up to the end of what is buffered, which may run past the header's
+  // line or stop short of its end.
   template <typename Wanted>
-  std::optional<std::string_view> NextWantedSection(Wanted wanted) {
+  std::optional<std::string_view> NextWantedSection(Wanted wanted, std::size_t held) {
     std::size_t header = kNone;   // where the section being skipped starts
     std::size_t from = pos_;      // where the lines not looked at yet start
     std::size_t searched = pos_;  // no line feed from `from` up to here
@@ -360,6 +363,12 @@ class Lines {
       from = text_.size();
       while (bracket != kNone || hash != kNone) {
         if (hash == kNone) {
+          // (Where the line before is empty, as Wine writes it before each header, its line
+          // feed tells at once.)
+          if (header != kNone && text_[bracket - 2] != '\n' && ContinuesALine(bracket)) {
+            pos_ = header;
+            return Next();
+          }
           if (wanted(text_.substr(bracket + 1))) {
             pos_ = bracket;
             return Next();
@@ -384,13 +393,15 @@ class Lines {
         pos_ = text_.size();
         return std::nullopt;
       }
-      // Keep the skipped section while it is short enough, else the last line, unfinished.
+      // Keep the skipped section, else the last line, unfinished.
       std::size_t keep = LineStart(from);
-      if (header != kNone && text_.size() - header <= kKeepSection) {
+      if (header != kNone) {
+        if (text_.size() - header > held) {
+          pos_ = header;
+          return Next();
+        }
         keep = header;
         header = 0;
-      } else {
-        header = kNone;
       }
       searched = text_.size() - keep;
       from -= keep;
@@ -410,7 +421,6 @@ class Lines {
   static constexpr std::size_t kNone = std::string_view::npos;
   static constexpr std::size_t kChunk = 1 << 16;
   static constexpr std::size_t kMaxLine = 16 << 20;
-  static constexpr std::size_t kKeepSection = 1 << 20;
 
   // Where `c` first stands in the text from `from` up to `limit` (at most its end); kNone where
   // it does not.
@@ -419,6 +429,15 @@ class Lines {
     if (from >= limit) return kNone;
     const void* found = std::memchr(text_.data() + from, c, limit - from);
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : kNone;
+  }
+
+  // Whether the line before the one at `at` ends with a backslash, blanks and carriage returns
+  // aside, as a line of hex bytes does that goes on in the next.
+  bool ContinuesALine(std::size_t at) const {
+    const char* const start = text_.data();
+    const char* end = start + at - 1;  // the line feed
+    while (end > start && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
+    return end > start && end[-1] == '\\';
   }
 
   enum class Mark { kNo, kYes, kUnfinished };
@@ -666,18 +685,20 @@ DefaultValueLookup Unreadable(const Lines& lines) {
 // matter. Every section of the sought key is merged in file order; links along the way are
 // followed as they stand when each section is read, the way Wine loads the file; links along
 // the sought key's own path are reported as they stand at the end, the way Wine looks it up.
-DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
+DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path, HeaderShortcut shortcut) {
   DefaultValueLookup result;
   const std::optional<std::string_view> header = lines.Next();
   if (!header || *header != "WINE REGISTRY Version 2") return result;
 
   const std::u16string key = Normalised(key_path, false);
   const std::u16string folded_key = Normalised(key, true);
-  // Outside the sections that matter, only headers that may start one are decoded: sections
-  // that hold "#link" (Lines finds them), and those KeyHeaderFilter lets through: the key's,
-  // its ancestors' and descendants', and those under links that lead there.
+  // Outside the sections that matter, only headers that may start one are decoded: those of
+  // sections that Lines::NextWantedSection cannot pass over knowing they do not (those that hold
+  // "#link", among others), and those KeyHeaderFilter lets through: the key's, its ancestors'
+  // and descendants', and those at or under links that lead toward it (`toward_key`).
   KeyHeaderFilter filter(key);
   const auto may_matter = [&filter](std::string_view text) { return filter.MayMatter(text); };
+  std::vector<std::u16string> toward_key;  // the paths of the links that lead toward the key
 
   LinkKeys links;
   bool key_seen = false;
@@ -685,13 +706,16 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   Role role = Role::kSkipped;
   std::u16string path;  // of the section being read, folded, links resolved
   SectionLines section;
-  // Whether `entry`, a link not yet known to, now leads to the key, an ancestor or a
-  // descendant; if so, it is marked.
+  // Whether `entry`, a link not yet known to, now leads toward the key: to it, an ancestor or a
+  // descendant, or to a key at or above another link that leads toward it (a section named
+  // through both lands there); if so, it is marked.
   const auto TowardKey = [&](LinkKey& entry) {
     // Once every header is let through, which links lead where no longer matters.
     if (entry.toward_key || !entry.target || filter.LetsAllThrough()) return false;
-    const auto toward = [&folded_key](std::u16string_view lands) {
-      return Within(lands, folded_key) || Within(folded_key, lands);
+    const auto toward = [&](std::u16string_view lands) {
+      return Within(lands, folded_key) || Within(folded_key, lands) ||
+             std::any_of(toward_key.begin(), toward_key.end(),
+                         [lands](const std::u16string& link) { return Within(link, lands); });
     };
     // Most targets pass no other link: they land as they stand.
     if (!links.FirstLink(entry.folded_target, true)) {
@@ -714,11 +738,18 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
         if (section.link_value) links.SetTarget(entry, *section.link_value);
         if (entry.link && TowardKey(entry)) {
           filter.AddLinkToKey(path);
-          // Links that lead through this one now lead toward the key too. Telling it does
-          // not change where any link leads, so one look at each is enough.
-          links.ForEach([&](const std::u16string& other_path, LinkKey& other) {
-            if (other.link && TowardKey(other)) filter.AddLinkToKey(other_path);
-          });
+          toward_key.push_back(path);
+          // Links that lead through this one, or to a key above it, now lead toward the key
+          // too, and so do links that lead to those: each looked at again until no more do.
+          for (std::size_t known = 0; known != toward_key.size();) {
+            known = toward_key.size();
+            links.ForEach([&](const std::u16string& other_path, LinkKey& other) {
+              if (other.link && TowardKey(other)) {
+                filter.AddLinkToKey(other_path);
+                toward_key.push_back(other_path);
+              }
+            });
+          }
         }
       }
     }
@@ -729,14 +760,15 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
   while (true) {
     const bool filtered = role == Role::kSkipped;
     const std::optional<std::string_view> line =
-        filtered ? lines.NextWantedSection(may_matter) : lines.Next();
+        filtered && shortcut.enabled ? lines.NextWantedSection(may_matter, shortcut.held)
+                                     : lines.Next();
     if (!line) break;
     Cursor in(*line);
     if (in.Take("[")) {
       end_section();
       if (links.held() > kMostLinkUnits) return TooLarge();
       if (!filtered) {
-        // The next section starts: the filter decides whether it is read.
+        // The next section starts: the shortcut decides whether it is read.
         lines.PutBack();
         continue;
       }
@@ -757,7 +789,7 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
       }
       continue;
     }
-    if (role == Role::kDescendant) continue;
+    if (role == Role::kSkipped || role == Role::kDescendant) continue;
     if (in.Take("#link")) {
       if (OnlyBlanks(in.rest())) section.link = true;
       continue;
@@ -787,9 +819,9 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path) {
 }  // namespace
 
 DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path,
-                                    std::size_t most) {
+                                    std::size_t most, HeaderShortcut shortcut) {
   Lines lines(read, most);
-  return FindIn(lines, key_path);
+  return FindIn(lines, key_path, shortcut);
 }
 
 }  // namespace quillbax::wine

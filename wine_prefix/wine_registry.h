@@ -49,6 +49,17 @@ inline constexpr int kMaxLinkHops = 32;
 // longer is not read to its end. It bounds how long a lookup takes.
 inline constexpr std::size_t kMaxHiveSize = std::size_t{256} << 20;
 
+// How a lookup passes over the sections of a hive that cannot hold what it looks for, without
+// decoding their headers or reading their lines. It changes how long a lookup takes, never what
+// it finds: a lookup without it (`enabled` false, every line read) answers alike, as the fuzz
+// target header_shortcut_fuzzer checks.
+struct HeaderShortcut {
+  bool enabled = true;
+  // How much of a section passed over is held while it is looked through for "#link"; one
+  // that runs on longer is read line by line.
+  std::size_t held = std::size_t{1} << 20;
+};
+
 // Fills `buffer` with the next bytes of a file: how many (at most its size), 0 at its end, or -1
 // on an error.
 using ReadMore = std::function<std::ptrdiff_t(std::span<char> buffer)>;
@@ -66,7 +77,7 @@ using ReadMore = std::function<std::ptrdiff_t(std::span<char> buffer)>;
 // 16 MiB: a longer one makes the file malformed) and a piece at a time. An error from `read`
 // makes the file malformed.
 DefaultValueLookup FindDefaultValue(const ReadMore& read, std::u16string_view key_path,
-                                    std::size_t most = kMaxHiveSize);
+                                    std::size_t most = kMaxHiveSize, HeaderShortcut shortcut = {});
 
 }  // namespace quillbax::wine
 

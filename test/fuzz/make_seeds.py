@@ -103,3 +103,59 @@ os.makedirs(os.path.join(HERE, "terminal_text"), exist_ok=True)
 for name, data in TEXTS.items():
     with open(os.path.join(HERE, "terminal_text", name), "wb") as file:
         file.write(data)
+
+# The registry lookup with its header shortcut and without: hives of test/wine_hives that reach
+# the key through links (Wine wrote or judged each), under 4 KiB; those with a megabyte of
+# values keep only a few of them. In front, the bytes that pick how much of a skipped section
+# the shortcut holds (16 bytes each) and the size of the pieces the file comes in.
+HIVES = os.path.join(os.path.dirname(HERE), "wine_hives")
+HIVE_HEAD = "WINE REGISTRY Version 2\n;; All keys relative to REGISTRY\\\\Machine\n\n#arch=win64\n\n"
+SHORTCUT_SEEDS = {
+    "link-under-a-linked-key": (4, 6),
+    "link-marked-after-megabytes": (2, 40),
+    "links-under-links-marked-after-megabytes": (6, 255),
+    "link-marked-after-its-value": (1, 3),
+    "section-on-a-link-to-the-key": (0, 17),
+    "link-value-under-a-trailing-separator": (3, 1),
+    "link-named-with-a-bracket": (8, 100),
+}
+os.makedirs(os.path.join(HERE, "header_shortcut"), exist_ok=True)
+for name, (held, piece) in SHORTCUT_SEEDS.items():
+    with open(os.path.join(HIVES, name + ".reg"), encoding="utf-8") as file:
+        lines = [line for line in file.read().split("\n")
+                 if not line.startswith('"v') or line.startswith(('"v00001"', '"v00002"'))]
+    text = HIVE_HEAD + "\n".join(lines)
+    assert len(text) < 4000, name
+    with open(os.path.join(HERE, "header_shortcut", name + ".reg"), "wb") as file:
+        file.write(bytes([held, piece]) + text.encode())
+    if name == "link-under-a-linked-key":
+        # The same with the first link's mark gone and its target going on into the next
+        # section's header: read as a value's continuation, or as a header where it is skipped.
+        first = text.index("[Software")
+        cut = text.replace("#link\n", "", 1)
+        cut = cut[:first] + cut[first:].replace("\n\n[", ",\\\n[", 1)
+        with open(os.path.join(HERE, "header_shortcut", "target-going-on-into-a-header.reg"),
+                  "wb") as file:
+            file.write(bytes([held, piece]) + cut.encode())
+
+
+def link_section(key, target):
+    """A section that makes KEY a link to TARGET, both below the machine root, as Wine writes
+    one."""
+    data = ("\\Registry\\Machine\\" + target).encode("utf-16-le")
+    return ("[%s] 1798820103\n#time=1dd9a0b41f6a796\n#link\n\"SymbolicLinkValue\"=hex(6):%s\n\n"
+            % (key.replace("\\", "\\\\"), ",".join("%02x" % b for b in data)))
+
+
+# Links made under linked keys, three deep: A lands in B, A\C in D, A\C\E in App Paths, so
+# that A is known to lead toward the key only after E, and C.
+with open(os.path.join(HERE, "header_shortcut", "links-under-linked-keys-three-deep.reg"),
+          "wb") as file:
+    file.write(bytes([3, 9]) + (
+        HIVE_HEAD + link_section("Software\\A", "Software\\B") +
+        link_section("Software\\A\\C", "Software\\D") +
+        link_section("Software\\A\\C\\E",
+                     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths") +
+        "[Software\\\\A\\\\C\\\\E\\\\quillbax.exe] 1798820103\n@=\"C:\\\\Deep\\\\quillbax.exe\"\n"
+    ).encode())
+
