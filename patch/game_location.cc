@@ -5,10 +5,7 @@
 namespace quillbax {
 
 bool DecodeRegistryText(std::span<const std::byte> data, GamePath& path) {
-  const auto unit_at = [data](std::size_t i) {
-    return static_cast<char16_t>(std::to_integer<unsigned>(data[2 * i]) |
-                                 (std::to_integer<unsigned>(data[2 * i + 1]) << 8));
-  };
+  const auto unit_at = [data](std::size_t i) { return Utf16LeUnitAt(data, i); };
   std::size_t count = 0;
   while (count < data.size() / 2 && unit_at(count) != u'\0') ++count;
   return path.AssignUnits(count, unit_at);

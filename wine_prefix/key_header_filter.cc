@@ -1,5 +1,7 @@
 #include "wine_prefix/key_header_filter.h"
 
+#include "text/ascii.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -7,8 +9,6 @@
 
 namespace quillbax::wine {
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // How many bytes `a` and `b` share at their start, exactly as they stand, found eight at a
 // time: the keys of a hive share long prefixes ("Software\\\\Classes\\\\...").

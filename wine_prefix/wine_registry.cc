@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "patch/game_location.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 #include "wine_prefix/key_header_filter.h"
 #include "wine_prefix/wine_case.h"
@@ -53,6 +55,16 @@ constexpr std::array<signed char, 256> kHexDigits = [] {
 }();
 
 int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
+
+// Takes up to `most` hex digits at `in` as one number into `number`; how many it took.
+int TakeHexNumber(Cursor& in, int most, std::uint32_t& number) {
+  int digits = 0;
+  while (digits < most && HexDigit(in.peek()) >= 0) {
+    number = number * 16 + static_cast<std::uint32_t>(HexDigit(in.next()));
+    ++digits;
+  }
+  return digits;
+}
 
 enum class Scan { kEnded, kStopped, kBad };
 
@@ -104,12 +116,9 @@ Scan ScanEscaped(Cursor& in, char end, Emit emit) {
           unit = u'\v';
           break;
         case 'x': {
-          int digits = 0;
-          while (digits < 4 && HexDigit(in.peek()) >= 0) {
-            unit = unit * 16 + static_cast<char32_t>(HexDigit(in.next()));
-            ++digits;
-          }
-          if (digits == 0) return Scan::kBad;
+          std::uint32_t number = 0;
+          if (TakeHexNumber(in, 4, number) == 0) return Scan::kBad;
+          unit = number;
           break;
         }
         case '0':
@@ -145,8 +154,6 @@ bool TakeEscapedUtf16Le(Cursor& in, char end, std::vector<std::byte>& out) {
            return out.size() - start <= 2 * kMaxValueSize;
          }) == Scan::kEnded;
 }
-
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
 
 // Key and value names as Wine's server compares them: unit by unit, folded by the case table
 // of Wine's ntdll (the server's own key comparison takes exactly the same units for equal).
@@ -196,10 +203,7 @@ std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
   if (value.type != 6 || value.data.size() % 2 != 0) return std::nullopt;  // REG_LINK
   const std::size_t units = value.data.size() / 2;
   if (units <= kMachine.size()) return std::nullopt;
-  const auto unit = [&value](std::size_t i) {
-    return static_cast<char16_t>(std::to_integer<unsigned>(value.data[2 * i]) |
-                                 (std::to_integer<unsigned>(value.data[2 * i + 1]) << 8));
-  };
+  const auto unit = [&value](std::size_t i) { return Utf16LeUnitAt(value.data, i); };
   for (std::size_t i = 0; i < kMachine.size(); ++i) {
     if (Folded(unit(i)) != kMachine[i]) return std::nullopt;
   }
@@ -588,12 +592,7 @@ std::optional<StoredValue> TakeData(Cursor in, Lines& lines) {
   const bool typed_hex = !typed_string && in.Take("hex(");
   if (typed_string || typed_hex) {
     type = 0;
-    int digits = 0;
-    while (HexDigit(in.peek()) >= 0 && digits < 8) {
-      type = type * 16 + static_cast<std::uint32_t>(HexDigit(in.next()));
-      ++digits;
-    }
-    if (digits == 0 || !in.Take("):")) return std::nullopt;
+    if (TakeHexNumber(in, 8, type) == 0 || !in.Take("):")) return std::nullopt;
   }
   value.type = type;
   if (typed_hex || in.Take("hex:")) {
@@ -603,12 +602,7 @@ std::optional<StoredValue> TakeData(Cursor in, Lines& lines) {
   }
   if (!typed_string && in.Take("dword:")) {
     std::uint32_t number = 0;
-    int digits = 0;
-    while (HexDigit(in.peek()) >= 0 && digits < 8) {
-      number = number * 16 + static_cast<std::uint32_t>(HexDigit(in.next()));
-      ++digits;
-    }
-    if (digits == 0 || !OnlyBlanks(in.rest())) return std::nullopt;
+    if (TakeHexNumber(in, 8, number) == 0 || !OnlyBlanks(in.rest())) return std::nullopt;
     value.type = 4;  // REG_DWORD
     for (int i = 0; i < 4; ++i) value.data.push_back(static_cast<std::byte>(number >> (8 * i)));
     return value;
