@@ -5,6 +5,11 @@
 # patches a game under Wine; one changed byte breaks the signature; without its signature it is
 # the unsigned release byte for byte; the password reaches no program the script starts; a
 # wrong or missing password, or any other mistake, leaves the previous release as it was.
+# With a throw-away OpenPGP key made the release key (tools/release-key, in a clone): the
+# players' check with gpgv, in an empty GNUPGHOME, takes the signed SHA256SUMS and refuses it
+# changed or checked with another key; SHA256SUMS is the same signed or not; the passphrase
+# reaches no program the script starts, and a wrong one leaves the previous release as it was.
+# Both Linux files: static, for their machines, the same bytes from every build.
 set -euo pipefail
 source=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
@@ -12,7 +17,11 @@ build=$(cd "$2" && pwd)
 wine=/usr/lib/wine/wine64
 
 work=$(mktemp -d /tmp/quillbax-release-test.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# The releaser's OpenPGP keyring, of this test alone; its gpg-agent is ended with it.
+export GNUPGHOME=$work/gnupg
+mkdir -m 700 "$GNUPGHOME"
+end_agent() { gpgconf --kill gpg-agent 2>/dev/null || true; }
+trap 'end_agent; rm -rf "$work"' EXIT
 cd "$work"
 . "$source/test/checks.sh"
 # Refused with nothing built: what can be checked before the build is.
@@ -66,7 +75,7 @@ ess_cert_id_alg = sha256
 CNF
 python3 "$source/test/tsa_server.py" "$work/tsa-port" tsa.cnf &
 tsa_pid=$!
-trap 'kill $tsa_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $tsa_pid 2>/dev/null || true; end_agent; rm -rf "$work"' EXIT
 for _ in $(seq 600); do [ -f "$work/tsa-port" ] && break; sleep 0.05; done
 [ -f "$work/tsa-port" ] || { echo "FAILED: the local time stamp authority did not start in 30 s"; exit 1; }
 tsa_url=http://127.0.0.1:$(cat "$work/tsa-port")/
@@ -80,20 +89,28 @@ check "unsigned release: program and checksum" release --out unsigned
 check "unsigned release: checksum matches" sh -c 'cd unsigned && sha256sum -c SHA256SUMS'
 check "unsigned release: names the commit it was built from" \
   test "$(cat unsigned/COMMIT)" = "$(git -C "$source" rev-parse HEAD)"
-check "unsigned release: nothing else" \
-  test "$(ls -A unsigned | tr '\n' ' ')" = "COMMIT SHA256SUMS quillbax_ptch quillbax_ptch.exe "
+check "unsigned release: nothing else" test "$(LC_ALL=C ls -A unsigned | tr '\n' ' ')" = \
+  "COMMIT SHA256SUMS quillbax_ptch quillbax_ptch-aarch64 quillbax_ptch.exe "
 check "the Linux program: listed in the checksums" grep -q '  quillbax_ptch$' unsigned/SHA256SUMS
 check "the Linux program: one static x86-64 file" \
   sh -c 'file unsigned/quillbax_ptch | grep -q "ELF 64-bit.*x86-64.*statically linked"'
 check "the Linux program: runs" sh -c 'unsigned/quillbax_ptch --version | grep -q "^quillbax_ptch "'
 check "the Linux program: on Debian 11, in a chroot, it patches a stand-in game" \
   "$source/test/old-debian.sh" unsigned/quillbax_ptch "$work/old-debian"
+check "the aarch64 Linux program: listed in the checksums" \
+  grep -q '  quillbax_ptch-aarch64$' unsigned/SHA256SUMS
+check "the aarch64 Linux program: static, runs through QEMU, aligned for 64 KiB pages" \
+  "$source/test/linux-release-file.sh" unsigned/quillbax_ptch-aarch64 aarch64
+check "the aarch64 Linux program: on Debian 11, in a chroot, it patches a stand-in game" \
+  "$source/test/old-debian.sh" unsigned/quillbax_ptch-aarch64 "$work/old-debian-aarch64"
 
 # Every program the release starts, and so everything those start, is seen through a wrapper
-# that records its environment: the password is in none of them.
+# that records its arguments and its environment: the password is in none of them.
 mkdir spy
-for tool in git tar cmake osslsigncode openssl python3 sha256sum cp stat mktemp; do
-  printf '#!/bin/sh\nenv >>"%s/spy.log"\nPATH="%s" exec %s "$@"\n' "$work" "$PATH" "$tool" >"spy/$tool"
+for tool in git tar cmake osslsigncode openssl python3 sha256sum cp stat mktemp gpg gpgv \
+            gpg-connect-agent; do
+  printf '#!/bin/sh\nprintf "%%s\\n" "$0" "$@" >>"%s/spy.log"\nenv >>"%s/spy.log"\nPATH="%s" exec %s "$@"\n' \
+    "$work" "$work" "$PATH" "$tool" >"spy/$tool"
   chmod +x "spy/$tool"
 done
 check "signed release" env PATH="$work/spy:$PATH" QUILLBAX_SIGN_PASSWORD='a pass phrase' \
@@ -103,6 +120,8 @@ check "no program it started saw the password" fails grep -q 'a pass phrase' spy
 check "signed release: checksum matches" sh -c 'cd signed && sha256sum -c SHA256SUMS'
 check "the Linux program: the same bytes from another build, elsewhere and later" \
   cmp unsigned/quillbax_ptch signed/quillbax_ptch
+check "the aarch64 Linux program: the same bytes from another build, elsewhere and later" \
+  cmp unsigned/quillbax_ptch-aarch64 signed/quillbax_ptch-aarch64
 check "signed release: signature verifies against its CA" \
   osslsigncode verify -CAfile ca.pem -in signed/quillbax_ptch.exe
 check "signed release: does not verify against another CA" \
@@ -168,6 +187,103 @@ mkdir notes
 echo "keep me" >notes/notes.txt
 check "a folder holding other files: refused" fails "$source/tools/release" --out notes
 check "a folder holding other files: left alone" test "$(ls -A notes)" = notes.txt
+
+# --- The signed checksums -------------------------------------------------------------------
+
+# A throw-away release key with a passphrase, and another key; the release key made the
+# releases' key in a clone of the source, as a releaser makes it (tools/release-key, committed).
+new_key() {  # new_key NAME PASSPHRASE: prints the fingerprint of a new signing key
+  gpg --batch --pinentry-mode loopback --passphrase-fd 3 --quick-gen-key \
+    "$1 <$1@test.invalid>" ed25519 sign 2d 3< <(printf '%s' "$2") >/dev/null 2>&1
+  gpg --batch --with-colons --list-keys "$1@test.invalid" | awk -F: '$1 == "fpr" { print $10; exit }'
+}
+release_key=$(new_key release 'a gpg phrase')
+other_key=$(new_key other 'a gpg phrase')
+clone=$work/clone
+git clone -q --no-checkout "$source" "$clone"
+git -C "$clone" checkout -q --detach "$(git -C "$source" rev-parse HEAD)"
+check "release key: written by tools/release-key" "$clone/tools/release-key" "$release_key"
+check "release key: the keyring holds it alone" sh -c \
+  'gpg --batch --with-colons --show-keys "$1" | awk -F: "\$1 == \"pub\" { n++ } \$1 == \"fpr\" { f = f \$10 \" \" } END { exit !(n == 1 && index(f, \"$2\")) }"' \
+  sh "$clone/quillbax-release.gpg" "$release_key"
+for readme in README.md README.ru.md; do
+  check "release key: $readme names it" grep -q "^[^<]*\`$release_key\`" "$clone/$readme"
+done
+git -C "$clone" add quillbax-release.gpg README.md README.ru.md
+git -C "$clone" -c user.name=Releaser -c user.email=releaser@test.invalid commit -qm "Release key"
+gpg_release() {  # gpg_release PASSPHRASE ARGUMENTS...: the clone's tools/release
+  local pass=$1
+  shift
+  env QUILLBAX_GPG_PASSPHRASE="$pass" "$clone/tools/release" "$@"
+}
+: >spy.log
+check "signed checksums: release" env PATH="$work/spy:$PATH" \
+  QUILLBAX_GPG_PASSPHRASE='a gpg phrase' "$clone/tools/release" --gpg-key "$release_key" \
+  --out gpg-signed
+check "signed checksums: the programs it started were seen" grep -qx "$work/spy/gpg" spy.log
+check "signed checksums: no program it started saw the passphrase" \
+  fails grep -q 'a gpg phrase' spy.log
+check "signed checksums: SHA256SUMS the same as without signing" \
+  cmp unsigned/SHA256SUMS gpg-signed/SHA256SUMS
+check "signed checksums: the aarch64 Linux program the same bytes again" \
+  cmp unsigned/quillbax_ptch-aarch64 gpg-signed/quillbax_ptch-aarch64
+check "signed checksums: an ASCII-armoured detached signature" \
+  grep -qx -- '-----BEGIN PGP SIGNATURE-----' gpg-signed/SHA256SUMS.asc
+
+# players_check DIR KEYRING: the READMEs' command, in DIR beside KEYRING, as a player runs it:
+# gpgv with a GNUPGHOME of its own, empty.
+players_check() {
+  local home
+  home=$(mktemp -d "$work/player.XXXXXX")
+  mkdir "$home/gnupg"
+  cp -r "$1/." "$home/"
+  cp "$2" "$home/quillbax-release.gpg"
+  (cd "$home" && GNUPGHOME=$home/gnupg LC_ALL=C sh -c \
+    'gpgv --keyring ./quillbax-release.gpg SHA256SUMS.asc SHA256SUMS && sha256sum -c --ignore-missing SHA256SUMS')
+}
+good_signature() {
+  local out
+  out=$(players_check gpg-signed "$clone/quillbax-release.gpg" 2>&1) || { echo "$out"; return 1; }
+  echo "$out"
+  grep -q '^gpgv: Good signature from "release <release@test.invalid>"' <<<"$out" &&
+    grep -q "using EDDSA key $release_key\$" <<<"$out" &&
+    [ "$(grep -c ': OK$' <<<"$out")" = 3 ]
+}
+check "players' check: good signature by the release key, every file OK" good_signature
+cp -r gpg-signed changed-sums
+printf 'Q' | dd of=changed-sums/SHA256SUMS bs=1 seek=10 conv=notrunc status=none
+# refused_by_gpgv DIR KEYRING REASON: the players' check fails at gpgv, which gives REASON.
+refused_by_gpgv() {
+  local out
+  if out=$(players_check "$1" "$2" 2>&1); then echo "$out"; return 1; fi
+  echo "$out"
+  grep -qF "gpgv: $3" <<<"$out" && ! grep -q 'Good signature' <<<"$out" && ! grep -q ': OK$' <<<"$out"
+}
+check "players' check: one changed byte of SHA256SUMS, refused" \
+  refused_by_gpgv changed-sums "$clone/quillbax-release.gpg" 'BAD signature from "release'
+gpg --batch --export "$other_key" >other.gpg
+check "players' check: with another key's keyring, refused" \
+  refused_by_gpgv gpg-signed other.gpg "Can't check signature: No public key"
+
+cp -r gpg-signed gpg-kept
+check "wrong passphrase: refused before building" \
+  refused_before_build gpg_release 'wrong' --gpg-key "$release_key" --out gpg-signed
+check "no passphrase: refused before building" refused_before_build \
+  env -u QUILLBAX_GPG_PASSPHRASE "$clone/tools/release" --gpg-key "$release_key" --out gpg-signed
+check "a key the release's keyring and READMEs do not name: refused before building" \
+  refused_before_build gpg_release 'a gpg phrase' --gpg-key "$other_key" --out gpg-signed
+check "a commit without the release key: refused before building" refused_before_build \
+  env QUILLBAX_GPG_PASSPHRASE='a gpg phrase' "$source/tools/release" --gpg-key "$release_key" \
+  --out gpg-signed
+check "a key ID instead of the fingerprint: refused before building" \
+  refused_before_build gpg_release 'a gpg phrase' --gpg-key "${release_key: -16}" --out gpg-signed
+check "after all of them: the previous release is kept" same_release gpg-signed gpg-kept
+check "nothing left beside it" test "$(ls -d gpg-signed* | tr '\n' ' ')" = "gpg-signed "
+# A passphrase the agent was given is not kept there: the same wrong one, after a good one.
+gpg --batch --pinentry-mode loopback --passphrase-fd 3 --local-user "$release_key!" \
+  --detach-sign -o /dev/null unsigned/SHA256SUMS 3< <(printf 'a gpg phrase')
+check "wrong passphrase after the agent was given the right one: refused" \
+  refused_before_build gpg_release 'wrong' --gpg-key "$release_key" --out gpg-signed
 
 # A time-stamped signature, verified against the signer's CA and the time stamp authority's.
 check "time-stamped release" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \

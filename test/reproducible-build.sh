@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Usage: reproducible-build.sh SOURCE_DIR PROGRAM
-# Builds the release preset again, later, from a copy of SOURCE_DIR in another folder, and checks
-# that it gives PROGRAM byte for byte: the program carries no time stamp and no build folder, and
-# the program the tests run is the very program that is released.
+# Usage: reproducible-build.sh SOURCE_DIR PROGRAM [PRESET]
+# Builds the release preset (or PRESET, another preset that releases a program) again, later,
+# from a copy of SOURCE_DIR in another folder, and checks that it gives PROGRAM byte for byte: the
+# program carries no time stamp and no build folder, and the program the tests run is the very
+# program that is released.
 set -euo pipefail
 source=$(cd "$1" && pwd)
 program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+preset=${3:-release}
 
 work=$(mktemp -d /tmp/quillbax-rebuild.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -17,9 +19,10 @@ mkdir -p "$copy"
   (cd "$copy" && tar -xf -)
 sleep 1  # a later second than any earlier link
 
-(cd "$copy" && cmake --preset release && cmake --build --preset release --target quillbax_ptch) \
+(cd "$copy" && cmake --preset "$preset" &&
+   cmake --build --preset "$preset" --target quillbax_ptch -j"$(nproc)") \
   >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-rebuilt=$copy/build/release/quillbax_ptch.exe
+rebuilt=$copy/build/$preset/$(basename "$program")
 
 first=$(sha256sum <"$program" | cut -d' ' -f1)
 second=$(sha256sum <"$rebuilt" | cut -d' ' -f1)

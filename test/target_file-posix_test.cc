@@ -200,8 +200,14 @@ class ScopedSigioIgnored {
 // Whether the kernel shows this process's lease on the file with inode `inode` being broken,
 // as it does while another process waits in its open, within ten seconds.
 bool LeaseOfThisProcessBreaks(ino_t inode) {
-  const std::string holder = " " + std::to_string(getpid()) + " ";
-  const std::string file = ":" + std::to_string(inode) + " ";
+  // Put together piece by piece: GCC 12 at -O3 takes " " + string for an overlapping copy (a
+  // false -Wrestrict).
+  std::string holder = " ";
+  holder += std::to_string(getpid());
+  holder += ' ';
+  std::string file = ":";
+  file += std::to_string(inode);
+  file += ' ';
   for (int i = 0; i < 1000; ++i) {
     std::ifstream locks("/proc/locks");
     for (std::string line; std::getline(locks, line);) {

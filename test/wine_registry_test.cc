@@ -389,7 +389,12 @@ std::string Answer(const wine::DefaultValueLookup& lookup) {
   if (lookup.link) answer += " link " + Utf16ToUtf8(*lookup.link).value_or("?");
   if (lookup.value) {
     answer += " type " + std::to_string(lookup.value->type) + " bytes";
-    for (const std::byte b : lookup.value->data) answer += " " + std::to_string(int(b));
+    // Appended piece by piece: GCC 12 at -O3 takes " " + string for an overlapping copy (a
+    // false -Wrestrict).
+    for (const std::byte b : lookup.value->data) {
+      answer += ' ';
+      answer += std::to_string(int(b));
+    }
   }
   return answer;
 }
