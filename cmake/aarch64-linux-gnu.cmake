@@ -1,5 +1,5 @@
 # Cross-compiles for aarch64 Linux with Debian's cross compiler. Libraries of the arm64
-# architecture (libyaml-dev:arm64) come from dpkg's multiarch folders, /usr/lib/aarch64-linux-gnu.
+# architecture (libyaml-dev:arm64, nettle-dev:arm64) come from dpkg's multiarch folders, /usr/lib/aarch64-linux-gnu.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
