@@ -256,11 +256,15 @@ check "choice cancelled: nothing patched" eval '! offset_patched "$first" && ! o
 check "choice cancelled: standard error says so" grep -qF "no prefix was picked" "$work/stderr"
 
 # A zenity that notes how it was started and what it was asked, then is closed: the question in
-# the locale's language, and the tool with default signal dispositions and an empty mask.
+# the locale's language, and the tool with default signal dispositions and an empty mask. Its
+# status is read by the shell itself: a child started to read it could see the shell's mask of
+# that moment (dash blocks every signal around vfork).
 mkdir -p "$work/stub"
 cat >"$work/stub/zenity" <<STUB
 #!/bin/sh
-/bin/grep -E '^Sig(Ign|Blk):' /proc/\$\$/status >"$work/stub-signals"
+while IFS= read -r line; do
+  case \$line in SigIgn:* | SigBlk:*) printf '%s\n' "\$line" ;; esac
+done </proc/\$\$/status >"$work/stub-signals"
 printf '%s\n' "\$@" >"$work/stub-arguments"
 exit 1
 STUB

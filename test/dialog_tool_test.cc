@@ -76,7 +76,11 @@ TEST(RunDialogTool, StartsTheToolWithDefaultSignalsWhateverThisProcessIgnores) {
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGTERM);
   sigprocmask(SIG_BLOCK, &blocked, &old_mask);
-  const ToolRun run = RunDialogTool({"sh", "-c", "grep -E '^Sig(Ign|Blk):' /proc/$$/status"});
+  // grep in the shell's place reads what the tool was started with. The shell's own state, read
+  // by a child of it, can be the shell's while it starts that child (dash blocks every signal
+  // around vfork), and a busy machine lets the child read it then.
+  const ToolRun run =
+      RunDialogTool({"sh", "-c", "exec grep -E '^Sig(Ign|Blk):' /proc/self/status"});
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   std::signal(SIGPIPE, previous_pipe);
   std::signal(SIGIO, previous_io);

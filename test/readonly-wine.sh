@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # Usage: readonly-wine.sh BUILD_DIR
 # The program against a read-only game file. Wine run as root ignores read-only permissions, so
-# this runs Wine as the unprivileged user "nobody", in a prefix of its own, on the display of
-# the build's Wine session. A writable control run in the same prefix proves the setup.
+# this runs Wine as the unprivileged user "nobody", in a prefix and on a virtual display of its
+# own (the session's display is for the boxes of the session's tests, which are told by their
+# pixels). A writable control run in the same prefix proves the setup.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 [ "$(id -u)" = 0 ] || { echo "skipped: switching to an unprivileged user needs root"; exit 77; }
-. "$build/wine/env"
-display=$DISPLAY
-
 work=$(mktemp -d /tmp/quillbax-readonly.XXXXXX)
 chmod 755 "$work"
 mkdir -p "$work/bin"
@@ -18,14 +16,23 @@ chown 65534:65534 "$work"
 as_nobody() {
   setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH=/usr/bin:/bin HOME="$work" \
     WINEPREFIX="$work/prefix" WINEARCH=win64 TMPDIR="$work/tmp" WINEDEBUG=-all \
-    WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY="$display" "$@"
+    WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=":$display" "$@"
 }
 cleanup() {
   as_nobody /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
   as_nobody /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
+xvfb= display=
 trap cleanup EXIT
+# Xvfb picks a free display itself and writes its number to the FIFO.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$work/xvfb.log" 2>&1 \
+  3>"$work/display" &
+xvfb=$!
+read -r -t 20 display <"$work/display" || true
+[ -n "$display" ] || { cat "$work/xvfb.log"; echo "readonly: Xvfb did not start"; exit 1; }
 
 wine=/usr/lib/wine/wine64
 as_nobody mkdir -p "$work/tmp" "$work/prefix"

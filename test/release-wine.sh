@@ -10,6 +10,8 @@
 # changed or checked with another key; SHA256SUMS is the same signed or not; the passphrase
 # reaches no program the script starts, and a wrong one leaves the previous release as it was.
 # Both Linux files: static, for their machines, the same bytes from every build.
+# The release is built twice: once unsigned, and once for every signed release (tools/release
+# --builds), the two builds' Linux programs compared.
 set -euo pipefail
 source=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
@@ -113,8 +115,10 @@ for tool in git tar cmake osslsigncode openssl python3 sha256sum cp stat mktemp 
     "$work" "$work" "$PATH" "$tool" >"spy/$tool"
   chmod +x "spy/$tool"
 done
+# The first release into the kept builds: this one builds, and the spies see that too.
+builds=$work/builds
 check "signed release" env PATH="$work/spy:$PATH" QUILLBAX_SIGN_PASSWORD='a pass phrase' \
-  "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed
+  "$source/tools/release" --sign signer.p12 --ca ca.pem --out signed --builds "$builds"
 check "the programs it started were seen" grep -q '^PATH=' spy.log
 check "no program it started saw the password" fails grep -q 'a pass phrase' spy.log
 check "signed release: checksum matches" sh -c 'cd signed && sha256sum -c SHA256SUMS'
@@ -139,8 +143,18 @@ check "signature removed: the unsigned release byte for byte" \
 
 check "older PKCS#12 format: the file needs OpenSSL's legacy algorithms" \
   fails openssl pkcs12 -in signer-legacy.p12 -passin pass:'a pass phrase' -nokeys -out /dev/null
-check "older PKCS#12 format: signed release" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
-  "$source/tools/release" --sign signer-legacy.p12 --ca ca.pem --out older-format
+# from_kept_build COMMAND...: COMMAND, a release with --builds, published the build kept there
+# without building again.
+from_kept_build() {
+  local out
+  out=$("$@" 2>&1) || { echo "$out"; return 1; }
+  echo "$out"
+  grep -q '^release: the build of .* made before in ' <<<"$out" &&
+    ! grep -q '^release: building' <<<"$out"
+}
+check "older PKCS#12 format: signed release, from the kept build" from_kept_build \
+  env QUILLBAX_SIGN_PASSWORD='a pass phrase' "$source/tools/release" --sign signer-legacy.p12 \
+  --ca ca.pem --out older-format --builds "$builds"
 check "older PKCS#12 format: signature verifies against its CA" \
   osslsigncode verify -CAfile ca.pem -in older-format/quillbax_ptch.exe
 check "older PKCS#12 format: the unsigned release without its signature" \
@@ -214,12 +228,12 @@ git -C "$clone" -c user.name=Releaser -c user.email=releaser@test.invalid commit
 gpg_release() {  # gpg_release PASSPHRASE ARGUMENTS...: the clone's tools/release
   local pass=$1
   shift
-  env QUILLBAX_GPG_PASSPHRASE="$pass" "$clone/tools/release" "$@"
+  env QUILLBAX_GPG_PASSPHRASE="$pass" "$clone/tools/release" --builds "$builds" "$@"
 }
 : >spy.log
 check "signed checksums: release" env PATH="$work/spy:$PATH" \
   QUILLBAX_GPG_PASSPHRASE='a gpg phrase' "$clone/tools/release" --gpg-key "$release_key" \
-  --out gpg-signed
+  --out gpg-signed --builds "$builds"
 check "signed checksums: the programs it started were seen" grep -qx "$work/spy/gpg" spy.log
 check "signed checksums: no program it started saw the passphrase" \
   fails grep -q 'a gpg phrase' spy.log
@@ -287,7 +301,8 @@ check "wrong passphrase after the agent was given the right one: refused" \
 
 # A time-stamped signature, verified against the signer's CA and the time stamp authority's.
 check "time-stamped release" env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
-  "$source/tools/release" --sign signer.p12 --ca ca.pem --timestamp "$tsa_url" --out stamped
+  "$source/tools/release" --sign signer.p12 --ca ca.pem --timestamp "$tsa_url" --out stamped \
+  --builds "$builds"
 # osslsigncode verifies the time stamp's chain on its own line; a bad one alone does not fail
 # the run, so the line is what is checked.
 stamp_check() {  # stamp_check TSA_CA ok|failed
@@ -301,7 +316,8 @@ check "time-stamped: the unsigned release without its signature" \
   sh -c 'osslsigncode remove-signature -in stamped/quillbax_ptch.exe -out removed2.exe &&
          cmp removed2.exe unsigned/quillbax_ptch.exe'
 check "no time stamp to be had: refused" fails env QUILLBAX_SIGN_PASSWORD='a pass phrase' \
-  "$source/tools/release" --sign signer.p12 --ca ca.pem --timestamp http://127.0.0.1:9/ --out stamped
+  "$source/tools/release" --sign signer.p12 --ca ca.pem --timestamp http://127.0.0.1:9/ --out stamped \
+  --builds "$builds"
 check "no time stamp to be had: the previous release is kept" \
   sh -c 'cd stamped && sha256sum -c SHA256SUMS'
 

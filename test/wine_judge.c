@@ -137,13 +137,20 @@ static int values(const WCHAR* key, int count) {
 }
 
 typedef LONG(WINAPI* QueryKeyFn)(HKEY, int, void*, ULONG, ULONG*);
+typedef LONG(WINAPI* DeleteKeyFn)(HKEY);
 
 static int key_case(const WCHAR* key) {
-  QueryKeyFn query =
-      (QueryKeyFn)(void (*)(void))GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryKey");
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  QueryKeyFn query = (QueryKeyFn)(void (*)(void))GetProcAddress(ntdll, "NtQueryKey");
+  DeleteKeyFn delete_key = (DeleteKeyFn)(void (*)(void))GetProcAddress(ntdll, "NtDeleteKey");
+  /* The keys it made, deleted at the end through these handles, newest first: one call to the
+   * server each, where RegDeleteTreeW takes half a minute for them all, and deleting from the end
+   * of the server's sorted array of subkeys moves none of the others. */
+  static HKEY made_keys[0x10000];
+  unsigned made_count = 0;
   HKEY parent;
   DWORD disposition;
-  if (!query) return 2;
+  if (!query || !delete_key) return 2;
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &parent,
                       &disposition)) {
@@ -166,6 +173,15 @@ static int key_case(const WCHAR* key) {
         put(line, (DWORD)n);
       }
     }
+    if (disposition == REG_CREATED_NEW_KEY) {
+      made_keys[made_count++] = made;
+    } else {
+      RegCloseKey(made);
+    }
+  }
+  while (made_count > 0) {
+    HKEY made = made_keys[--made_count];
+    delete_key(made);
     RegCloseKey(made);
   }
   RegCloseKey(parent);
