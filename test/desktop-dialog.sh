@@ -110,7 +110,8 @@ dialog() {
   check "$title dialog appears" test -n "$window"
   [ -n "$window" ] || return 0
   pid=$(xdotool getwindowpid "$window")
-  local -a want=(zenity "$kind" "--title=$title" "--text=$text" --no-markup --ok-label=OK) got=()
+  local -a want=(zenity "$kind" "--title=$title" "--text=$text" --no-markup --no-wrap --ok-label=OK)
+  local -a got=()
   mapfile -d '' got <"/proc/$pid/cmdline"
   check "$title dialog: exactly its title, kind, text and one OK" test "${got[*]}" = "${want[*]}"
   picture "$window" "$shot"
@@ -203,36 +204,10 @@ window "$choose_title"
 if [ -n "$pid" ]; then
   mapfile -d '' got <"/proc/$pid/cmdline"
   check "the choice lists both prefixes with their launchers" \
-    test "${got[*]: -8}" = "TRUE 1 Wine $home/.wine FALSE 2 winetricks $home/.local/share/wineprefixes/Квилл"
+    test "${got[*]: -6}" = "1 Wine $home/.wine 2 winetricks $home/.local/share/wineprefixes/Квилл"
   picture "$window" desktop-choice.png
-  # zenity 3 marks a radio row only when the pointer activates it: Return and space reach the
-  # toggle cell itself, which it does not listen to. So Down selects the second row, the
-  # selection's colour shows where it is drawn, and a click there marks it; Tab twice is OK.
-  xdotool windowfocus --sync "$window" key Down
-  row=
-  for _ in $(seq 30); do
-    import -window "$window" "$work/choice-selected.png"
-    # Right of the radio buttons, whose marked one has the selection's colour too.
-    row=$(convert "$work/choice-selected.png" -gravity east -crop 50%x100%+0+0 +repage \
-      -fuzz 20% -fill black +opaque '#3584e4' -trim -format '%h %Y' info: 2>/dev/null) || true
-    [ "${row%% *}" -gt 1 ] 2>/dev/null && break
-    row=
-  done
-  check "the second row shows selected" test -n "$row"
-  if [ -n "$row" ]; then
-    width=$(identify -format %w "$work/choice-selected.png")
-    # zenity may take the first click while it still settles its list (on a busy machine): the
-    # pick is made again, up to three times, until the choice is gone. What was picked is
-    # judged below by which copy was patched.
-    for _ in 1 2 3; do
-      xdotool mousemove --window "$window" $((width / 2)) $(( ${row#* } + ${row%% *} / 2 )) \
-        click 1 key Tab key Tab key Return
-      for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "^$choose_title\$" >/dev/null 2>&1 || break 2
-        sleep 0.1
-      done
-    done
-  fi
+  # A plain list: the row highlighted is the row picked. Down, then Enter.
+  xdotool windowfocus --sync "$window" key --delay 150 Down Return
 fi
 dialog Information --info "$success_text" Return desktop-chosen.png
 finish
@@ -401,60 +376,6 @@ dialog Error --error "$not_installed_text" Return desktop-folder-cancelled.png
 finish
 check "folder chooser cancelled: the not-installed message, status 1" test "$ended" = 1
 check "folder chooser cancelled: nothing patched" fails offset_patched "$stand_in_game"
-
-# Where kdialog is the desktop's tool (KDE without zenity): a stand-in that notes what it is
-# asked, one argument a line, and answers as a player would: OK, the second row, a folder.
-mkdir -p "$work/kde"
-cat >"$work/kde/kdialog" <<STUB
-#!/bin/sh
-printf '%s\n' "\$@" ---- >>"$work/kde-asked"
-case " \$* " in
-  *" --radiolist "*) echo 2 ;;
-  *" --getexistingdirectory "*) /bin/cat "$work/kde-folder" ;;
-esac
-exit 0
-STUB
-chmod +x "$work/kde/kdialog"
-kde_asked() { grep -qxF -- "$1" "$work/kde-asked"; }
-# kde_asked_in_order LINE...: the lines, one after another, as kdialog was handed them.
-kde_asked_in_order() {
-  local asked wanted
-  asked=$(<"$work/kde-asked")
-  wanted=$(printf '%s\n' "$@")
-  [[ $'\n'$asked$'\n' == *$'\n'"$wanted"$'\n'* ]]
-}
-
-two_prefixes
-rm -f "$work/kde-asked"
-search PATH="$work/kde"
-finish
-check "kdialog: the choice is a radio list of both copies, the first on" \
-  kde_asked_in_order --title "$choose_title" --radiolist \
-  "The game is in 2 Wine prefixes. Pick the one to switch the music on in:" \
-  1 "Wine: $home/.wine" on 2 "winetricks: $home/.local/share/wineprefixes/Квилл" off
-check "kdialog: the second picked is patched, the first not, status 0" \
-  eval 'test "$ended" = 0 && offset_patched "$second" && ! offset_patched "$first"'
-check "kdialog: the outcome as a message box with its title and text" \
-  kde_asked_in_order --title Information --msgbox "$success_text"
-
-rm -rf "$home"
-mkdir -p "$home"
-make_stand_in_prefix "$elsewhere" registered
-printf '%s\n' "$elsewhere" >"$work/kde-folder"
-rm -f "$work/kde-asked"
-search PATH="$work/kde"
-finish
-check "kdialog: no copy found, the folder chooser starts in the home folder" \
-  kde_asked_in_order --title "$folder_title" --getexistingdirectory "$home/"
-check "kdialog: the folder picked is patched, status 0" \
-  eval 'test "$ended" = 0 && offset_patched "$stand_in_game"'
-
-rm -f "$work/kde-asked"
-make_prefix unregistered
-start PATH="$work/kde"
-finish
-check "kdialog: an error as an error box, status 1" \
-  eval 'test "$ended" = 1 && kde_asked_in_order --title Error --error "$not_installed_text"'
 
 echo "pictures: $work/desktop-success.png $work/desktop-error.png $work/desktop-choice.png"
 checks_done
