@@ -172,7 +172,11 @@ TEST(ToolWindow, ToldApartByWhatTheToolSaysAsItEnds) {
     ASSERT_TRUE(window.ended());
     EXPECT_EQ(window.Check(), c.state);
   }
-  EXPECT_EQ(ToolWindow({"quillbax-no-such-dialog-tool"}).Check(), ToolWindow::State::kNotShown);
+  // Not installed: posix_spawnp says so, or (under Valgrind, whose vfork cannot) the child ends
+  // with 127.
+  ToolWindow missing({"quillbax-no-such-dialog-tool"});
+  for (int i = 0; i < 500 && missing.Check() == ToolWindow::State::kShowing; ++i) ::usleep(10'000);
+  EXPECT_EQ(missing.Check(), ToolWindow::State::kNotShown);
 }
 
 }  // namespace
