@@ -12,7 +12,7 @@ set -euo pipefail
 program=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xauth zenity xmessage xwininfo xdotool import setsid; do
+for tool in Xvfb xauth zenity xmessage xwininfo xdotool import setsid strace; do
   command -v "$tool" >/dev/null || { echo "desktop-dialog: $tool is missing (tools/install-deps)"; exit 1; }
 done
 rm -rf "$work"/*
@@ -316,6 +316,18 @@ check "from a terminal, two copies: each listed with the command that picks it" 
   test "$(grep -c "^  quillbax_ptch --prefix " "$work/terminal-report")" = 2
 check "from a terminal, two copies: nothing patched" \
   eval '! offset_patched "$first" && ! offset_patched "$second"'
+check "from a terminal, a quick search: nothing said of it" fails grep -q "looking for the game" "$work/terminal-report"
+# A slow search from a terminal (strace delays each game file's lease by 1.5 s, as a slow card
+# would delay its reading): one line on standard error with the count so far, and no window.
+two_prefixes
+rm -f "$work/asked"
+env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" PATH="$work/noting" \
+  /usr/bin/python3 "$here/terminal_run.py" terminal "$(command -v strace)" -o /dev/null \
+  -e trace=fcntl -e inject=fcntl:delay_enter=1500000 "$program" >"$work/terminal-report" 2>&1
+check "from a terminal, a slow search: one line says it is looking, with the count so far" \
+  test "$(grep -c "^quillbax_ptch: looking for the game; Wine prefixes looked into so far: 1" "$work/terminal-report")" = 1
+check "from a terminal, a slow search: no window, the copies listed" eval \
+  'test ! -e "$work/asked" && test "$(grep -c "^  quillbax_ptch --prefix " "$work/terminal-report")" = 2'
 rm -rf "$home"
 mkdir -p "$home"
 from_terminal
