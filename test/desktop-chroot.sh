@@ -7,6 +7,7 @@
 # (skipped), saying why, without root or where the archive cannot be reached; fails where the
 # archive is reached and the chroot still cannot be made.
 set -euo pipefail
+[ "$(id -u)" = 0 ] || { echo "desktop-chroot: needs root for a chroot; skipped"; exit 77; }
 work=$(mkdir -p "$1" && cd "$1" && pwd)
 release=trixie
 cache=/var/cache/quillbax
@@ -15,7 +16,6 @@ root=$cache/$release-desktop
 packages="zenity kdialog dbus fonts-dejavu-core"
 stamp="$release: $packages"
 
-[ "$(id -u)" = 0 ] || { echo "desktop-chroot: needs root for a chroot; skipped"; exit 77; }
 mkdir -p "$cache"
 exec 9>"$cache/.$release-desktop.lock"
 flock 9
