@@ -25,8 +25,9 @@ std::optional<Displays> DesktopSession();
 // "Information", the Russian text, the icon of its kind and one "OK". Shown by a dialog tool
 // the desktop already has: zenity, then kdialog, then xmessage (X only); the first that shows
 // it is used, and no toolkit is linked in. Where none can (none is installed, or none could
-// open its window), the message goes to `fallback`, as a run from a terminal shows it. An
-// error shown in a dialog is followed by its `reason` on standard error, for the session's log.
+// open its window), the message goes to `fallback`, as a run from a terminal shows it. What a
+// dialog showed (the tool, the title and the text) goes to standard error too, followed for an
+// error by its `reason`, for the session's log.
 class DesktopDialog final : public Dialog {
  public:
   DesktopDialog(const Displays& displays, Dialog& fallback, std::function<std::string()> reason)
