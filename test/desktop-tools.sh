@@ -217,7 +217,9 @@ check "error: status 1" test "$ended" = 1
 check "error: the reason on standard error" grep -q "^quillbax_ptch: .*system.reg: the game is not registered" "$work/stderr"
 check "error: the session's log says what was shown" said "shown in a $tool window: Error"
 
-# The choice, by the keyboard alone: Down to the second row, then Enter.
+# The choice, by the keyboard alone: Down to the second row, then OK (zenity: Tab to it past
+# Cancel, as a radio list's mark stays where it was when only the highlight moves; kdialog:
+# Enter, its default button).
 two_copies
 start
 window "$choose_title"
@@ -225,13 +227,13 @@ check "choice: both copies offered" eval 'asked_text "$home/.wine" || asked_text
 picture choice.png
 keys Down
 picture choice-second.png
-keys Return
+if [ "$tool" = zenity ]; then keys Tab Tab Return; else keys Return; fi
 window Information
 keys Return
 finish
-check "choice, Down and Enter: status 0" test "$ended" = 0
-check "choice, Down and Enter: the second copy, the one highlighted, is patched" patched "$second"
-check "choice, Down and Enter: the first is not" fails patched "$first"
+check "choice, Down and OK: status 0" test "$ended" = 0
+check "choice, Down and OK: the second copy, the one highlighted, is patched" patched "$second"
+check "choice, Down and OK: the first is not" fails patched "$first"
 check "a quick search: no progress shown" fails said "looking for the game"
 
 two_copies
