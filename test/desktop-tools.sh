@@ -260,6 +260,20 @@ if [ "$tool" = kdialog ] && [ "${version#kdialog }" \< 24 ]; then
   finish
   check "kdialog on Qt 5 outside Plasma: status 1, nothing patched" \
     eval 'test "$ended" = 1 && ! patched "$stand_in_game"'
+  # Under Plasma (its session's variables; Plasma's platform theme installed) the same kdialog
+  # shows Plasma's file dialog, which returns the folder: there it is asked.
+  home_was=$home
+  home=$elsewhere
+  start XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+  window "$folder_title"
+  picture folder-plasma.png
+  keys Return
+  window Information
+  keys Return
+  finish
+  home=$home_was
+  check "kdialog on Qt 5 under Plasma: the folder picked is patched, status 0" \
+    eval 'test "$ended" = 0 && patched "$stand_in_game"'
 else
   home_was=$home
   home=$elsewhere
