@@ -230,7 +230,10 @@ check "choice cancelled: standard error says so" grep -qF "no prefix was picked"
 mkdir -p "$work/stub"
 cat >"$work/stub/zenity" <<STUB
 #!/bin/sh
-/bin/grep -E '^Sig(Ign|Blk):' /proc/\$\$/status >"$work/stub-signals"
+# Read by the shell itself: a command it forks would see it mid-fork, its signals all blocked.
+while read -r line; do
+  case \$line in SigIgn:*|SigBlk:*) echo "\$line" ;; esac
+done </proc/\$\$/status >"$work/stub-signals"
 printf '%s\n' "\$@" >"$work/stub-arguments"
 exit 1
 STUB
