@@ -102,6 +102,20 @@ picture() {
     previous=$shot
   done
 }
+# dismiss TITLE: Esc to the window `window` titled TITLE until it goes: a window just mapped
+# may not take keys yet on a busy machine.
+dismiss() {
+  local pattern
+  pattern=$(printf '%s' "$1" | sed 's/[][\\^$.*?+(){}|]/\\&/g')
+  [ -n "$window" ] || return 0
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$window" key Escape 2>/dev/null || return 0
+    for _ in $(seq 20); do
+      xdotool search --onlyvisible --name "^$pattern\$" >/dev/null 2>&1 || return 0
+      sleep 0.1
+    done
+  done
+}
 # dialog TITLE KIND TEXT KEY SHOT: waits for the dialog, checks what zenity was asked to show
 # (title, kind, text and button), saves a picture of it and answers it with KEY.
 dialog() {
@@ -219,7 +233,7 @@ check "second picked: standard error names it" grep -qF "Wine prefix $home/.loca
 two_prefixes
 search
 window "$choose_title"
-[ -z "$window" ] || xdotool windowfocus --sync "$window" key Escape
+dismiss "$choose_title"
 finish
 check "choice cancelled: status 64" test "$ended" = 64
 check "choice cancelled: nothing patched" eval '! offset_patched "$first" && ! offset_patched "$second"'
@@ -386,7 +400,7 @@ check "folder picked: the game there is patched" offset_patched "$stand_in_game"
 make_stand_in_prefix "$elsewhere" registered
 search
 window "$folder_title"
-[ -z "$window" ] || xdotool windowfocus --sync "$window" key Escape
+dismiss "$folder_title"
 dialog Error --error "$not_installed_text" Return desktop-folder-cancelled.png
 finish
 check "folder chooser cancelled: the not-installed message, status 1" test "$ended" = 1

@@ -239,6 +239,7 @@ check "a quick search: no progress shown" fails said "looking for the game"
 two_copies
 start
 window "$choose_title"
+picture choice-cancel.png
 keys Escape
 finish
 check "choice cancelled: status 64, nothing patched" \
@@ -292,6 +293,7 @@ else
   mkdir -p "$home"
   start
   window "$folder_title"
+  picture folder-cancel.png
   keys Escape
   window Error
   keys Return
