@@ -5,7 +5,8 @@
 
 namespace quillbax::launchers {
 
-PrefixDecision DecidePrefix(const PrefixSources& sources, const JudgePrefix& judge) {
+PrefixDecision DecidePrefix(const PrefixSources& sources, const JudgePrefix& judge,
+                            const SearchProgress& progress) {
   if (!sources.named.empty()) return OnePrefix{{"", sources.named}, {}};
   if (sources.wine_prefix) {
     if (!sources.wine_prefix->starts_with("/")) {
@@ -16,14 +17,17 @@ PrefixDecision DecidePrefix(const PrefixSources& sources, const JudgePrefix& jud
   if (!sources.user_folders) {
     return NoPrefix{NoPrefix::Why::kNoHome};
   }
-  return DecideAmong(FindLauncherPrefixes(*sources.user_folders).prefixes, judge);
+  return DecideAmong(FindLauncherPrefixes(*sources.user_folders).prefixes, judge, progress);
 }
 
-PrefixDecision DecideAmong(std::vector<FoundPrefix> found, const JudgePrefix& judge) {
+PrefixDecision DecideAmong(std::vector<FoundPrefix> found, const JudgePrefix& judge,
+                           const SearchProgress& progress) {
   std::vector<FoundPrefix> copies;
   std::vector<LeftBehind> left_behind;
+  std::size_t looked_into = 0;
   for (FoundPrefix& prefix : found) {
     PrefixVerdict verdict = judge(prefix.folder);
+    if (progress) progress(++looked_into);
     if (verdict.copy == GameCopy::kCopy) {
       copies.push_back(std::move(prefix));
     } else if (verdict.copy != GameCopy::kNotRegistered) {

@@ -1,6 +1,7 @@
 #ifndef QUILLBAX_LAUNCHERS_PREFIX_DECISION_H_
 #define QUILLBAX_LAUNCHERS_PREFIX_DECISION_H_
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ struct PrefixVerdict {
   std::string why;  // for a copy left behind: what is wrong with its game file
 };
 using JudgePrefix = std::function<PrefixVerdict(const std::string& prefix)>;
+// Told, as the search goes on, how many of the prefixes found it has looked into so far.
+using SearchProgress = std::function<void(std::size_t looked_into)>;
 
 // A registered prefix passed over because it holds no copy of the game that may be patched.
 struct LeftBehind {
@@ -66,15 +69,18 @@ struct NoPrefix {
 using PrefixDecision = std::variant<OnePrefix, SeveralPrefixes, NoPrefix>;
 
 // Decides which prefix a run patches: the one named, else $WINEPREFIX, else among the
-// launchers' prefixes, as DecideAmong does.
-PrefixDecision DecidePrefix(const PrefixSources& sources, const JudgePrefix& judge);
+// launchers' prefixes, as DecideAmong does, telling `progress` how it goes (where given).
+PrefixDecision DecidePrefix(const PrefixSources& sources, const JudgePrefix& judge,
+                            const SearchProgress& progress = {});
 
 // Decides among the prefixes a search found, in the search's order, as `judge` tells what each
 // holds: a copy of the game is there to be patched, and a copy left behind (its game file gone
 // or another version) must not stand in its way. One copy: that one. Several: the user picks.
 // None, but prefixes left behind: the first whose game file is there (its outcome says more
-// than one whose file is gone), else the first. Nothing registered: no prefix.
-PrefixDecision DecideAmong(std::vector<FoundPrefix> found, const JudgePrefix& judge);
+// than one whose file is gone), else the first. Nothing registered: no prefix. `progress`, where
+// given, is told after each prefix judged.
+PrefixDecision DecideAmong(std::vector<FoundPrefix> found, const JudgePrefix& judge,
+                           const SearchProgress& progress = {});
 
 }  // namespace quillbax::launchers
 

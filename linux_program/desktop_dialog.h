@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "launchers/prefix_search.h"
@@ -25,7 +26,8 @@ std::optional<Displays> DesktopSession();
 // it is used, and no toolkit is linked in. Where none can (none is installed, or none could
 // open its window), the message goes to `fallback`, as a run from a terminal shows it. An
 // error's box shows, after the game's message and an empty line, its `reason` (what happened
-// and what to do), which also goes to standard error, for the session's log.
+// and what to do). What a dialog showed (the tool, the title and the message) goes to standard
+// error too, followed for an error by its `reason`, for the session's log.
 class DesktopDialog final : public Dialog {
  public:
   DesktopDialog(const Displays& displays, Dialog& fallback, std::string reason)
@@ -54,12 +56,20 @@ struct DesktopAnswer {
 // Most prefixes xmessage offers, one button each; with more, only zenity or kdialog asks.
 inline constexpr std::size_t kMostXmessageChoices = 9;
 
+// Whether kdialog, which says `version` when asked `kdialog --version`, returns the folder its
+// folder chooser picks in a session whose XDG_CURRENT_DESKTOP is `current_desktop`. Under
+// Plasma it uses Plasma's own file dialog, which does. Elsewhere kdialog on Qt 5 (before
+// 24.02, its first release on Qt 6) falls back to Qt's own dialog, which opens the folder
+// picked instead and never returns one; kdialog on Qt 6 returns it.
+inline constexpr int kFirstKdialogOnQt6 = 24;
+bool KdialogChoosesFolders(std::string_view version, std::string_view current_desktop);
+
 // Asks which of `prefixes` (each shown with its launcher and folder) holds the copy to patch.
 DesktopAnswer AskWhichPrefix(const Displays& displays,
                              std::span<const launchers::FoundPrefix> prefixes);
 
 // Asks for the folder of the game's Wine prefix (zenity or kdialog: xmessage cannot), starting
-// in `start`.
+// in `start`. kdialog is asked only where KdialogChoosesFolders.
 DesktopAnswer AskForPrefixFolder(const Displays& displays, const std::string& start);
 
 }  // namespace quillbax

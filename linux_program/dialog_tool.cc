@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "linux_program/terminal_text.h"
@@ -93,32 +94,46 @@ void Drain(UniqueFd& out, UniqueFd& err, std::string& output, std::string& error
 Displays SessionDisplays() { return {X11Named(), WaylandReachable()}; }
 
 bool SaysNoDisplay(std::string_view standard_error) {
-  constexpr std::string_view kSayings[] = {"cannot open display", "Can't open display",
-                                           "could not connect to display"};
+  constexpr std::string_view kSayings[] = {"cannot open display", "Failed to open display",
+                                           "Can't open display", "could not connect to display"};
   return std::any_of(std::begin(kSayings), std::end(kSayings), [&](std::string_view saying) {
     return standard_error.find(saying) != std::string_view::npos;
   });
 }
 
-ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vector<int>& answers) {
-  ToolRun run;
-  if (arguments.empty()) return run;
+namespace {
+
+// Starts `arguments` as RunDialogTool describes, its standard output and error into pipes
+// whose other ends are left in `out` and `err`; its standard input is this process's, or,
+// where `in` is given, one end of a socket pair whose other end is left there (a socket, so
+// that writing to a tool that has gone raises no SIGPIPE). False where it could not start.
+bool Start(const std::vector<std::string>& arguments, pid_t& child, UniqueFd* in, UniqueFd& out,
+           UniqueFd& err) {
+  if (arguments.empty()) return false;
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  std::array<int, 2> out_pipe, err_pipe;
-  if (::pipe2(out_pipe.data(), O_CLOEXEC) != 0) return run;
-  UniqueFd out(out_pipe[0]), out_end(out_pipe[1]);
-  if (::pipe2(err_pipe.data(), O_CLOEXEC) != 0) return run;
-  UniqueFd err(err_pipe[0]), err_end(err_pipe[1]);
+  std::array<int, 2> out_pipe, err_pipe, in_pair;
+  if (::pipe2(out_pipe.data(), O_CLOEXEC) != 0) return false;
+  out.Reset(out_pipe[0]);
+  const UniqueFd out_end(out_pipe[1]);
+  if (::pipe2(err_pipe.data(), O_CLOEXEC) != 0) return false;
+  err.Reset(err_pipe[0]);
+  const UniqueFd err_end(err_pipe[1]);
+  UniqueFd in_end;
+  if (in) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pair.data()) != 0) return false;
+    in->Reset(in_pair[0]);
+    in_end.Reset(in_pair[1]);
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
-  if (posix_spawn_file_actions_init(&actions) != 0) return run;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
   if (posix_spawnattr_init(&attributes) != 0) {
     posix_spawn_file_actions_destroy(&actions);
-    return run;
+    return false;
   }
   sigset_t all, none;
   sigfillset(&all);
@@ -126,36 +141,49 @@ ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vect
   const bool prepared =
       posix_spawn_file_actions_adddup2(&actions, out_end.get(), STDOUT_FILENO) == 0 &&
       posix_spawn_file_actions_adddup2(&actions, err_end.get(), STDERR_FILENO) == 0 &&
+      (!in || posix_spawn_file_actions_adddup2(&actions, in_end.get(), STDIN_FILENO) == 0) &&
       posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
       posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
       posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
-  pid_t child = -1;
-  const bool started =
+  const bool spawned =
       prepared && posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  out_end.Close();
-  err_end.Close();
-  if (!started) return run;
+  return spawned;
+}
 
+// The tool's own words on standard error, line by line, with nothing in them a terminal takes
+// for a control; nothing where they only say it found no display.
+void PassOn(std::string_view error) {
+  if (error.empty() || SaysNoDisplay(error)) return;
+  while (!error.empty()) {
+    const std::size_t end = std::min(error.find('\n'), error.size());
+    std::fprintf(stderr, "%s\n", Shown(error.substr(0, end)).c_str());
+    error.remove_prefix(std::min(end + 1, error.size()));
+  }
+  std::fflush(stderr);
+}
+
+void WaitFor(pid_t child, int& status) {
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vector<int>& answers) {
+  ToolRun run;
+  pid_t child = -1;
+  UniqueFd out, err;
+  if (!Start(arguments, child, nullptr, out, err)) return run;
   std::string error;
   Drain(out, err, run.output, error);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return run;
   }
-  const bool no_display = SaysNoDisplay(error);
-  if (!no_display && !error.empty()) {
-    // The tool's own words, line by line, with nothing in them a terminal takes for a control.
-    std::string_view rest = error;
-    while (!rest.empty()) {
-      const std::size_t end = std::min(rest.find('\n'), rest.size());
-      std::fprintf(stderr, "%s\n", Shown(rest.substr(0, end)).c_str());
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    std::fflush(stderr);
-  }
-  if (no_display) return run;
+  PassOn(error);
+  if (SaysNoDisplay(error)) return run;
   if (WIFSIGNALED(status)) {
     run.ending = ToolRun::Ending::kClosed;
     return run;
@@ -168,6 +196,79 @@ ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vect
     run.ending = ToolRun::Ending::kClosed;
   }
   return run;
+}
+
+ToolWindow::ToolWindow(const std::vector<std::string>& arguments) {
+  if (!Start(arguments, child_, &in_, out_, err_)) {
+    child_ = -1;
+    return;
+  }
+  for (const UniqueFd* fd : {&out_, &err_}) {
+    ::fcntl(fd->get(), F_SETFL, ::fcntl(fd->get(), F_GETFL) | O_NONBLOCK);
+  }
+}
+
+void ToolWindow::Read() {
+  std::array<char, 4096> buffer;
+  for (auto [fd, kept] : {std::pair{&out_, &output_}, std::pair{&err_, &error_}}) {
+    while (fd->valid()) {
+      const ssize_t n = ::read(fd->get(), buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) break;
+      if (n <= 0) {
+        fd->Close();
+        break;
+      }
+      kept->append(buffer.data(),
+                   std::min(static_cast<std::size_t>(n), kKept - std::min(kKept, kept->size())));
+    }
+  }
+}
+
+ToolWindow::State ToolWindow::Check() {
+  if (child_ < 0) return State::kNotShown;
+  Read();
+  if (!ended_) {
+    pid_t ended = -1;
+    while ((ended = ::waitpid(child_, &status_, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (ended == 0) return State::kShowing;
+    ended_ = true;
+    Read();
+    PassOn(error_);
+  }
+  if (SaysNoDisplay(error_)) return State::kNotShown;
+  // As RunDialogTool judges: 0 is an answer, 1 without those words a window closed.
+  if (WIFSIGNALED(status_) ||
+      (WIFEXITED(status_) && (WEXITSTATUS(status_) == 0 || WEXITSTATUS(status_) == 1))) {
+    return State::kShowing;
+  }
+  return State::kNotShown;
+}
+
+void ToolWindow::Tell(const std::string& line) {
+  if (!in_.valid()) return;
+  const std::string sent = line + "\n";
+  std::size_t done = 0;
+  while (done < sent.size()) {
+    const ssize_t n =
+        ::send(in_.get(), sent.data() + done, sent.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void ToolWindow::Close() {
+  if (child_ >= 0 && !ended_) {
+    ::kill(child_, SIGTERM);
+    WaitFor(child_, status_);
+    ended_ = true;
+  }
+  child_ = -1;
+  in_.Close();
+  out_.Close();
+  err_.Close();
 }
 
 }  // namespace quillbax

@@ -1,10 +1,14 @@
 #ifndef QUILLBAX_LINUX_PROGRAM_DIALOG_TOOL_H_
 #define QUILLBAX_LINUX_PROGRAM_DIALOG_TOOL_H_
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/handles-posix.h"
 
 namespace quillbax {
 
@@ -41,8 +45,9 @@ struct ToolRun {
 // two real-time signals, which glibc's posix_spawn leaves ignored and every glibc program takes
 // over as it starts), and waits for it. These
 // tools exit with 0 for an answer and 1 both for "closed" and for "could not open a window";
-// the two are told apart by what the tool says on standard error then ("cannot open display",
-// "Can't open display", "could not connect to display"). A tool that dies of a signal was
+// the two are told apart by what the tool says on standard error then (zenity 3 "cannot open
+// display", zenity 4 "Failed to open display", xmessage "Can't open display", kdialog on Qt 5
+// and Qt 6 "could not connect to display"). A tool that dies of a signal was
 // showing its window unless it said so first: killed while shown, it counts as closed, so the
 // same question is never put twice. `answers` are the other exit statuses that mean an answer
 // (xmessage's buttons); any other status means the tool failed: not shown. The tool's standard
@@ -52,6 +57,43 @@ ToolRun RunDialogTool(const std::vector<std::string>& arguments,
 
 // Whether a tool's standard error says it could not open its window.
 bool SaysNoDisplay(std::string_view standard_error);
+
+// A dialog tool left showing its window while this process goes on (a progress window),
+// started as RunDialogTool starts one but for its standard input: a pipe this object holds, so
+// the tool sees no end of its input until it is closed. Closing it ends the tool (SIGTERM) and
+// waits for it; so does destroying it.
+class ToolWindow {
+ public:
+  enum class State {
+    kShowing,   // running, or ended as a shown window ends (answered, closed, killed)
+    kNotShown,  // not started, could not open its window, or failed
+  };
+
+  ToolWindow() = default;
+  explicit ToolWindow(const std::vector<std::string>& arguments);
+  ~ToolWindow() { Close(); }
+  ToolWindow(const ToolWindow&) = delete;
+  ToolWindow& operator=(const ToolWindow&) = delete;
+
+  // Looks, without waiting, at what the tool has said and whether it has ended.
+  State Check();
+  // Writes `line` and a line feed to the tool's standard input (zenity --progress reads it).
+  void Tell(const std::string& line);
+  // Whether it has ended, as the last Check saw.
+  bool ended() const { return ended_; }
+  // What it wrote on standard output so far.
+  const std::string& output() const { return output_; }
+  void Close();
+
+ private:
+  void Read();
+
+  pid_t child_ = -1;
+  bool ended_ = false;
+  int status_ = 0;  // as waitpid gives it, once ended_
+  UniqueFd in_, out_, err_;
+  std::string output_, error_;
+};
 
 }  // namespace quillbax
 

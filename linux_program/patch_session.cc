@@ -9,6 +9,7 @@
 #include "linux_program/dialog.h"
 #include "linux_program/failure_reason.h"
 #include "linux_program/prefix_report.h"
+#include "linux_program/search_progress.h"
 #include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
@@ -60,11 +61,14 @@ int Patch(const std::optional<Displays>& desktop, bool interactive, const std::s
 
 int PatchTheGame(const launchers::PrefixSources& sources, bool interactive,
                  const std::string& command) {
-  const launchers::PrefixDecision decision = launchers::DecidePrefix(sources, JudgePrefix);
   // Started from the desktop, the player cannot pass --prefix and sees no standard error: the
   // questions a terminal answers with a command line are put in dialogs instead. A script that
   // says --non-interactive gets the terminal's answers whatever the display.
   const std::optional<Displays> desktop = interactive ? DesktopSession() : std::nullopt;
+  SearchProgressReport progress(desktop);
+  const launchers::PrefixDecision decision =
+      launchers::DecidePrefix(sources, JudgePrefix, std::ref(progress));
+  progress.Close();
   using Answer = DesktopAnswer::Kind;
   if (const auto* one = std::get_if<launchers::OnePrefix>(&decision)) {
     ReportLeftBehind(one->left_behind);

@@ -337,6 +337,16 @@ inline constexpr Text kMessageNotShown = {"the message could not be shown on {}:
 inline constexpr Text kStandardOutput = {"standard output", "стандартном выводе"};
 inline constexpr Text kStandardError = {"standard error", "стандартном потоке ошибок"};
 
+// Started from the desktop: what was shown, for the session's log; the search's progress.
+inline constexpr Text kShownInWindow = {"shown in a {} window: {}", "показано в окне {}: {}"};
+inline constexpr Text kLookingTitle = {"The Quillbax Show: looking for the game",
+                                       "The Quillbax Show: поиск игры"};
+inline constexpr Text kLookingWindow = {
+    "Looking for the game. Wine prefixes looked into so far: {}",
+    "Идёт поиск игры. Просмотрено префиксов Wine: {}"};
+inline constexpr Text kLooking = {"looking for the game; Wine prefixes looked into so far: {}",
+                                  "идёт поиск игры; просмотрено префиксов Wine: {}"};
+
 // All of the above, for the checks that hold for every text.
 inline constexpr const Text* kAll[] = {
     &kHelp,
@@ -417,6 +427,10 @@ inline constexpr const Text* kAll[] = {
     &kMessageNotShown,
     &kStandardOutput,
     &kStandardError,
+    &kShownInWindow,
+    &kLookingTitle,
+    &kLookingWindow,
+    &kLooking,
 };
 
 }  // namespace texts

@@ -12,7 +12,7 @@ set -euo pipefail
 program=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xauth zenity xmessage xwininfo xdotool import setsid; do
+for tool in Xvfb xauth zenity xmessage xwininfo xdotool import setsid strace; do
   command -v "$tool" >/dev/null || { echo "desktop-dialog: $tool is missing (tools/install-deps)"; exit 1; }
 done
 rm -rf "$work"/*
@@ -102,6 +102,20 @@ picture() {
     previous=$shot
   done
 }
+# dismiss TITLE: Esc to the window `window` titled TITLE until it goes: a window just mapped
+# may not take keys yet on a busy machine.
+dismiss() {
+  local pattern
+  pattern=$(printf '%s' "$1" | sed 's/[][\\^$.*?+(){}|]/\\&/g')
+  [ -n "$window" ] || return 0
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$window" key Escape 2>/dev/null || return 0
+    for _ in $(seq 20); do
+      xdotool search --onlyvisible --name "^$pattern\$" >/dev/null 2>&1 || return 0
+      sleep 0.1
+    done
+  done
+}
 # dialog TITLE KIND TEXT KEY SHOT: waits for the dialog, checks what zenity was asked to show
 # (title, kind, text and button), saves a picture of it and answers it with KEY.
 dialog() {
@@ -110,7 +124,8 @@ dialog() {
   check "$title dialog appears" test -n "$window"
   [ -n "$window" ] || return 0
   pid=$(xdotool getwindowpid "$window")
-  local -a want=(zenity "$kind" "--title=$title" "--text=$text" --no-markup --ok-label=OK) got=()
+  local -a want=(zenity "$kind" "--title=$title" "--text=$text" --no-markup --no-wrap --ok-label=OK)
+  local -a got=()
   mapfile -d '' got <"/proc/$pid/cmdline"
   check "$title dialog: exactly its title, kind, text and one OK" test "${got[*]}" = "${want[*]}"
   [ "${got[*]}" = "${want[*]}" ] || printf '  got:  %s\n  want: %s\n' "${got[*]}" "${want[*]}"
@@ -208,36 +223,10 @@ window "$choose_title"
 if [ -n "$pid" ]; then
   mapfile -d '' got <"/proc/$pid/cmdline"
   check "the choice lists both prefixes with their launchers" \
-    test "${got[*]: -8}" = "TRUE 1 Wine $home/.wine FALSE 2 winetricks $home/.local/share/wineprefixes/Квилл"
+    test "${got[*]: -6}" = "1 Wine $home/.wine 2 winetricks $home/.local/share/wineprefixes/Квилл"
   picture "$window" desktop-choice.png
-  # zenity 3 marks a radio row only when the pointer activates it: Return and space reach the
-  # toggle cell itself, which it does not listen to. So Down selects the second row, the
-  # selection's colour shows where it is drawn, and a click there marks it; Tab twice is OK.
-  xdotool windowfocus --sync "$window" key Down
-  row=
-  for _ in $(seq 30); do
-    import -window "$window" "$work/choice-selected.png"
-    # Right of the radio buttons, whose marked one has the selection's colour too.
-    row=$(convert "$work/choice-selected.png" -gravity east -crop 50%x100%+0+0 +repage \
-      -fuzz 20% -fill black +opaque '#3584e4' -trim -format '%h %Y' info: 2>/dev/null) || true
-    [ "${row%% *}" -gt 1 ] 2>/dev/null && break
-    row=
-  done
-  check "the second row shows selected" test -n "$row"
-  if [ -n "$row" ]; then
-    width=$(identify -format %w "$work/choice-selected.png")
-    # zenity may take the first click while it still settles its list (on a busy machine): the
-    # pick is made again, up to three times, until the choice is gone. What was picked is
-    # judged below by which copy was patched.
-    for _ in 1 2 3; do
-      xdotool mousemove --window "$window" $((width / 2)) $(( ${row#* } + ${row%% *} / 2 )) \
-        click 1 key Tab key Tab key Return
-      for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "^$choose_title\$" >/dev/null 2>&1 || break 2
-        sleep 0.1
-      done
-    done
-  fi
+  # A plain list: the row highlighted is the row picked. Down, then Enter.
+  xdotool windowfocus --sync "$window" key --delay 150 Down Return
 fi
 dialog Information --info "$success_text" Return desktop-chosen.png
 finish
@@ -249,7 +238,7 @@ check "second picked: standard error names it" grep -qF "Wine prefix $home/.loca
 two_prefixes
 search
 window "$choose_title"
-[ -z "$window" ] || xdotool windowfocus --sync "$window" key Escape
+dismiss "$choose_title"
 finish
 check "choice cancelled: status 64" test "$ended" = 64
 check "choice cancelled: nothing patched" eval '! offset_patched "$first" && ! offset_patched "$second"'
@@ -262,8 +251,9 @@ check "choice cancelled: standard error says so" grep -qF "no prefix was picked"
 mkdir -p "$work/stub"
 cat >"$work/stub/zenity" <<STUB
 #!/bin/sh
-while IFS= read -r line; do
-  case \$line in SigIgn:* | SigBlk:*) printf '%s\n' "\$line" ;; esac
+# Read by the shell itself: a command it forks would see it mid-fork, its signals all blocked.
+while read -r line; do
+  case \$line in SigIgn:*|SigBlk:*) echo "\$line" ;; esac
 done </proc/\$\$/status >"$work/stub-signals"
 printf '%s\n' "\$@" >"$work/stub-arguments"
 exit 1
@@ -350,6 +340,18 @@ check "from a terminal, two copies: each listed with the command that picks it" 
   test "$(grep -c "^  $program --prefix " "$work/terminal-report")" = 2
 check "from a terminal, two copies: nothing patched" \
   eval '! offset_patched "$first" && ! offset_patched "$second"'
+check "from a terminal, a quick search: nothing said of it" fails grep -q "looking for the game" "$work/terminal-report"
+# A slow search from a terminal (strace delays each game file's lease by 1.5 s, as a slow card
+# would delay its reading): one line on standard error with the count so far, and no window.
+two_prefixes
+rm -f "$work/asked"
+env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" PATH="$work/noting" \
+  /usr/bin/python3 "$here/terminal_run.py" terminal "$(command -v strace)" -o /dev/null \
+  -e trace=fcntl -e inject=fcntl:delay_enter=1500000 "$program" >"$work/terminal-report" 2>&1
+check "from a terminal, a slow search: one line says it is looking, with the count so far" \
+  test "$(grep -c "^quillbax_ptch: looking for the game; Wine prefixes looked into so far: 1" "$work/terminal-report")" = 1
+check "from a terminal, a slow search: no window, the copies listed" eval \
+  'test ! -e "$work/asked" && test "$(grep -c "^  quillbax_ptch --prefix " "$work/terminal-report")" = 2'
 rm -rf "$home"
 mkdir -p "$home"
 from_terminal
@@ -405,7 +407,7 @@ check "folder picked: the game there is patched" offset_patched "$stand_in_game"
 make_stand_in_prefix "$elsewhere" registered
 search
 window "$folder_title"
-[ -z "$window" ] || xdotool windowfocus --sync "$window" key Escape
+dismiss "$folder_title"
 dialog Error --error "$not_installed_text
 
 no Wine prefix was found where launchers keep theirs.
@@ -416,55 +418,22 @@ finish
 check "folder chooser cancelled: the not-installed message, status 1" test "$ended" = 1
 check "folder chooser cancelled: nothing patched" fails offset_patched "$stand_in_game"
 
-# Where kdialog is the desktop's tool (KDE without zenity): a stand-in that notes what it is
-# asked, one argument a line, and answers as a player would: OK, the second row, a folder.
+# The folder a chooser answers with may be the game's folder, drive_c or the game's file: the
+# prefix above it is patched. A folder in no prefix gets the error box saying it is none. A
+# stand-in kdialog (of a version whose chooser returns a folder) answers with each in turn.
 mkdir -p "$work/kde"
 cat >"$work/kde/kdialog" <<STUB
 #!/bin/sh
 printf '%s\n' "\$@" ---- >>"$work/kde-asked"
 case " \$* " in
-  *" --radiolist "*) echo 2 ;;
+  *" --version "*) echo "kdialog 25.04.0" ;;
   *" --getexistingdirectory "*) /bin/cat "$work/kde-folder" ;;
 esac
 exit 0
 STUB
 chmod +x "$work/kde/kdialog"
-kde_asked() { grep -qxF -- "$1" "$work/kde-asked"; }
-# kde_asked_in_order LINE...: the lines, one after another, as kdialog was handed them.
-kde_asked_in_order() {
-  local asked wanted
-  asked=$(<"$work/kde-asked")
-  wanted=$(printf '%s\n' "$@")
-  [[ $'\n'$asked$'\n' == *$'\n'"$wanted"$'\n'* ]]
-}
-
-two_prefixes
-rm -f "$work/kde-asked"
-search PATH="$work/kde"
-finish
-check "kdialog: the choice is a radio list of both copies, the first on" \
-  kde_asked_in_order --title "$choose_title" --radiolist \
-  "The game is in 2 Wine prefixes. Pick the one to switch the music on in:" \
-  1 "Wine: $home/.wine" on 2 "winetricks: $home/.local/share/wineprefixes/Квилл" off
-check "kdialog: the second picked is patched, the first not, status 0" \
-  eval 'test "$ended" = 0 && offset_patched "$second" && ! offset_patched "$first"'
-check "kdialog: the outcome as a message box with its title and text" \
-  kde_asked_in_order --title Information --msgbox "$success_text"
-
 rm -rf "$home"
 mkdir -p "$home"
-make_stand_in_prefix "$elsewhere" registered
-printf '%s\n' "$elsewhere" >"$work/kde-folder"
-rm -f "$work/kde-asked"
-search PATH="$work/kde"
-finish
-check "kdialog: no copy found, the folder chooser starts in the home folder" \
-  kde_asked_in_order --title "$folder_title" --getexistingdirectory "$home/"
-check "kdialog: the folder picked is patched, status 0" \
-  eval 'test "$ended" = 0 && offset_patched "$stand_in_game"'
-
-# The folder picked may be the game's folder, drive_c or the game's file: the prefix above it
-# is patched. A folder in no prefix gets the error box saying it is none.
 for picked in "$(dirname "$stand_in_game")" "$elsewhere/drive_c" "$stand_in_game" "$work"; do
   make_stand_in_prefix "$elsewhere" registered
   printf '%s\n' "$picked" >"$work/kde-folder"
@@ -472,21 +441,14 @@ for picked in "$(dirname "$stand_in_game")" "$elsewhere/drive_c" "$stand_in_game
   search PATH="$work/kde"
   finish
   if [ "$picked" = "$work" ]; then
-    check "kdialog: a folder in no prefix picked: an error box says it is none, status 1" \
+    check "folder chooser: a folder in no prefix picked: an error box says it is none, status 1" \
       eval 'test "$ended" = 1 && ! offset_patched "$stand_in_game" &&
         grep -qF "$work is not a Wine prefix, nor a folder inside one" "$work/kde-asked"'
   else
-    check "kdialog: ${picked#"$elsewhere"/} picked: the prefix above it is patched, status 0" \
+    check "folder chooser: ${picked#"$elsewhere"/} picked: the prefix above it is patched, status 0" \
       eval 'test "$ended" = 0 && offset_patched "$stand_in_game"'
   fi
 done
-
-rm -f "$work/kde-asked"
-make_prefix unregistered
-start PATH="$work/kde"
-finish
-check "kdialog: an error as an error box, status 1" \
-  eval 'test "$ended" = 1 && kde_asked_in_order --title Error --error "$not_installed_text"'
 
 echo "pictures: $work/desktop-success.png $work/desktop-error.png $work/desktop-choice.png"
 checks_done

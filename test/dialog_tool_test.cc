@@ -1,5 +1,7 @@
 #include "linux_program/dialog_tool.h"
 
+#include "linux_program/desktop_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -28,6 +30,10 @@ TEST(RunDialogTool, TellsAnAnswerFromAClosedDialogFromOneThatWasNeverShown) {
       {"Esc or Cancel", "exit 1", Ending::kClosed, ""},
       {"zenity without a display",
        "echo '(zenity:1): Gtk-WARNING **: 18:23:26.949: cannot open display: :77' >&2; exit 1",
+       Ending::kNotShown, ""},
+      {"zenity 4 refused by the display (a wrong cookie)",
+       "echo 'Invalid MIT-MAGIC-COOKIE-1 key' >&2; "
+       "echo '(zenity:7): Gtk-WARNING **: 16:10:27.685: Failed to open display' >&2; exit 1",
        Ending::kNotShown, ""},
       {"xmessage without a display", "echo \"Error: Can't open display: :77\" >&2; exit 1",
        Ending::kNotShown, ""},
@@ -86,6 +92,95 @@ TEST(RunDialogTool, StartsTheToolWithDefaultSignalsWhateverThisProcessIgnores) {
   std::signal(SIGIO, previous_io);
   // glibc keeps its own two signals (32, 33) ignored in the child; it takes them over itself.
   EXPECT_EQ(run.output, "SigBlk:\t0000000000000000\nSigIgn:\t0000000180000000\n");
+}
+
+TEST(KdialogChoosesFolders, OnlyWhereItsChooserReturnsTheFolder) {
+  const struct {
+    const char* version;
+    const char* desktop;
+    bool chooses;
+  } cases[] = {
+      {"kdialog 22.12.3", "", false},      // Debian 12, Qt 5, outside Plasma
+      {"kdialog 22.12.3", "XFCE", false},  // another desktop
+      {"kdialog 22.12.3", "KDE", true},    // Plasma 5: its own file dialog
+      {"kdialog 22.12.3", "ubuntu:KDE", true},
+      {"kdialog 22.12.3", "KDEX", false},  // not Plasma
+      {"kdialog 23.08.5", "GNOME", false},
+      {"kdialog 24.02.0", "", true},  // the first on Qt 6
+      {"kdialog 25.04.0", "", true},  // Debian 13
+      {"", "", false},                // could not say (no display, not installed)
+      {"", "KDE", true},
+      {"kdialog", "", false},
+      {"kdialog x.1", "", false},
+      {"kdialog 99999999999999.1", "", false},  // no version number anyone has
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " / " + c.desktop);
+    EXPECT_EQ(KdialogChoosesFolders(c.version, c.desktop), c.chooses);
+  }
+}
+
+// A progress window: a stand-in that reads its standard input to the end, noting each line.
+TEST(ToolWindow, ShowsUntilClosedAndHearsWhatItIsTold) {
+  char folder[] = "/tmp/quillbax-tool-window-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string heard = std::string(folder) + "/heard";
+  ToolWindow window({"sh", "-c", "while read -r line; do echo \"$line\" >>" + heard + "; done"});
+  EXPECT_EQ(window.Check(), ToolWindow::State::kShowing);
+  window.Tell("#1 so far");
+  window.Tell("#2 so far");
+  // The stand-in reads on: wait until it has both lines, then close it.
+  std::string text;
+  for (int i = 0; i < 200 && text != "#1 so far\n#2 so far\n"; ++i) {
+    ::usleep(10'000);
+    FILE* file = std::fopen(heard.c_str(), "r");
+    text.clear();
+    if (file) {
+      for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+      std::fclose(file);
+    }
+  }
+  EXPECT_EQ(text, "#1 so far\n#2 so far\n");
+  EXPECT_FALSE(window.ended());
+  window.Close();
+  EXPECT_EQ(window.Check(), ToolWindow::State::kNotShown);  // nothing left to show
+  window.Tell("#3");                                        // to nobody: no SIGPIPE
+  std::remove(heard.c_str());
+  ::rmdir(folder);
+}
+
+TEST(ToolWindow, ToldApartByWhatTheToolSaysAsItEnds) {
+  const struct {
+    const char* name;
+    const char* script;
+    ToolWindow::State state;
+  } cases[] = {
+      {"zenity 4 refused", "echo 'Gtk-WARNING **: Failed to open display' >&2; exit 1",
+       ToolWindow::State::kNotShown},
+      {"kdialog without a display",
+       "echo 'qt.qpa.xcb: could not connect to display' >&2; kill -ABRT $$",
+       ToolWindow::State::kNotShown},
+      {"another failure", "exit 3", ToolWindow::State::kNotShown},
+      // kdialog with a session bus hands its window to a helper, names it and ends.
+      {"left to a helper", "echo 'org.kde.kdialog-4242 /ProgressDialog'; exit 0",
+       ToolWindow::State::kShowing},
+      {"closed by the player", "exit 1", ToolWindow::State::kShowing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolWindow window({"sh", "-c", c.script});
+    for (int i = 0; i < 500 && !window.ended(); ++i) {
+      window.Check();
+      ::usleep(10'000);
+    }
+    ASSERT_TRUE(window.ended());
+    EXPECT_EQ(window.Check(), c.state);
+  }
+  // Not installed: posix_spawnp says so, or (under Valgrind, whose vfork cannot) the child ends
+  // with 127.
+  ToolWindow missing({"quillbax-no-such-dialog-tool"});
+  for (int i = 0; i < 500 && missing.Check() == ToolWindow::State::kShowing; ++i) ::usleep(10'000);
+  EXPECT_EQ(missing.Check(), ToolWindow::State::kNotShown);
 }
 
 }  // namespace

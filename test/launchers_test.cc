@@ -314,9 +314,19 @@ TEST(PrefixDecision, CopiesLeftBehindStandInNoCopysWay) {
       found.push_back({"Lutris", folder});
       holds[folder] = c.copies[i];
     }
-    const PrefixDecision decision = DecideAmong(found, [&](const std::string& prefix) {
-      return PrefixVerdict{holds.at(prefix), "why " + prefix};
-    });
+    // The progress is told each count as soon as that many prefixes have been judged.
+    std::size_t judged = 0, told = 0;
+    const PrefixDecision decision = DecideAmong(
+        found,
+        [&](const std::string& prefix) {
+          ++judged;
+          return PrefixVerdict{holds.at(prefix), "why " + prefix};
+        },
+        [&](std::size_t looked_into) {
+          EXPECT_EQ(looked_into, judged);
+          EXPECT_EQ(looked_into, ++told);
+        });
+    EXPECT_EQ(told, c.copies.size());
     std::string taken, left;
     const auto name_left = [&left](const std::vector<LeftBehind>& all) {
       for (const LeftBehind& l : all) {

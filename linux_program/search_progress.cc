@@ -1,0 +1,106 @@
+#include "linux_program/search_progress.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "linux_program/terminal_text.h"
+#include "linux_program/texts.h"
+
+namespace quillbax {
+namespace {
+
+enum class ProgressTool { kZenity, kKdialog, kNone };
+
+std::vector<std::string> Arguments(ProgressTool tool, std::size_t looked_into) {
+  const std::string title = Say(texts::kLookingTitle);
+  const std::string text = Say(texts::kLookingWindow, {std::to_string(looked_into)});
+  switch (tool) {
+    case ProgressTool::kZenity:
+      return {"zenity",      "--progress",       "--pulsate",     "--no-cancel",
+              "--width=480", "--title=" + title, "--text=" + text};
+    case ProgressTool::kKdialog:
+      return {"kdialog", "--title", title, "--progressbar", text, "0"};
+    case ProgressTool::kNone:
+      break;
+  }
+  return {};
+}
+
+// With a session bus, kdialog leaves its progress window to a helper process and ends at once,
+// naming the helper's D-Bus service: "org.kde.kdialog-<pid> /ProgressDialog". Ends that helper,
+// if the process of that number is still a kdialog.
+void EndKdialogHelper(std::string_view output) {
+  constexpr std::string_view kService = "org.kde.kdialog-";
+  const std::size_t at = output.find(kService);
+  if (at == std::string_view::npos) return;
+  output.remove_prefix(at + kService.size());
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(output.data(), output.data() + output.size(), pid);
+  if (error != std::errc() || pid <= 1) return;
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  if (std::getline(comm, name) && name.starts_with("kdialog")) ::kill(pid, SIGTERM);
+}
+
+}  // namespace
+
+SearchProgressReport::SearchProgressReport(const std::optional<Displays>& desktop)
+    : desktop_(desktop), start_(std::chrono::steady_clock::now()) {}
+
+void SearchProgressReport::operator()(std::size_t looked_into) {
+  if (!shown_) {
+    if (std::chrono::steady_clock::now() - start_ < kSearchQuiet) return;
+    shown_ = true;
+    Show(looked_into);
+    return;
+  }
+  if (!window_) return;
+  // A tool that could not open its window after all gives way to the next.
+  if (window_->Check() == ToolWindow::State::kNotShown) {
+    window_.reset();
+    ++tool_;
+    Show(looked_into);
+    return;
+  }
+  // zenity takes a line that starts with "#" for its new text.
+  if (static_cast<ProgressTool>(tool_) == ProgressTool::kZenity) {
+    window_->Tell("#" + Say(texts::kLookingWindow, {std::to_string(looked_into)}));
+  }
+}
+
+void SearchProgressReport::Show(std::size_t looked_into) {
+  if (desktop_) {
+    for (; static_cast<ProgressTool>(tool_) != ProgressTool::kNone; ++tool_) {
+      window_ =
+          std::make_unique<ToolWindow>(Arguments(static_cast<ProgressTool>(tool_), looked_into));
+      if (window_->Check() != ToolWindow::State::kNotShown) return;
+      window_.reset();
+    }
+  } else if (!::isatty(STDERR_FILENO)) {
+    return;
+  }
+  SayOnStandardError(Say(texts::kLooking, {std::to_string(looked_into)}));
+}
+
+void SearchProgressReport::Close() {
+  if (!window_) return;
+  const bool kdialog = static_cast<ProgressTool>(tool_) == ProgressTool::kKdialog;
+  window_->Check();
+  // kdialog names its helper as it ends, soon after it starts; without a session bus it keeps
+  // its window itself and does not end.
+  for (int i = 0; kdialog && !window_->ended() && window_->output().empty() && i < 20; ++i) {
+    ::usleep(50'000);
+    window_->Check();
+  }
+  window_->Close();
+  if (kdialog) EndKdialogHelper(window_->output());
+  window_.reset();
+}
+
+}  // namespace quillbax
