@@ -351,7 +351,7 @@ env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" PATH="$w
 check "from a terminal, a slow search: one line says it is looking, with the count so far" \
   test "$(grep -c "^quillbax_ptch: looking for the game; Wine prefixes looked into so far: 1" "$work/terminal-report")" = 1
 check "from a terminal, a slow search: no window, the copies listed" eval \
-  'test ! -e "$work/asked" && test "$(grep -c "^  quillbax_ptch --prefix " "$work/terminal-report")" = 2'
+  'test ! -e "$work/asked" && test "$(grep -c "^  $program --prefix " "$work/terminal-report")" = 2'
 rm -rf "$home"
 mkdir -p "$home"
 from_terminal

@@ -105,7 +105,7 @@ $host"
 not_installed_text="Игра: The Quillbax Show (Квилл Шоу)
 Не установлена на вашем компьютере"
 choose_title="The Quillbax Show: which copy to patch?"
-folder_title="Where is the game's Wine prefix?"
+folder_title="Where is the game's Wine prefix? Pick the folder that holds drive_c and system.reg (Ctrl+H shows hidden folders such as .wine)"
 progress_title="The Quillbax Show: looking for the game"
 patched() { [ "$(dd if="$1" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; }
 
@@ -210,6 +210,9 @@ start WINEPREFIX="$home/.wine"
 window Error
 check "error: the title the player sees" test "${seen_title% — KDialog}" = Error
 check "error: the not-installed message" asked_text "$not_installed_text"
+check "error: the box shows the reason after an empty line" asked_text "$not_installed_text
+
+$home/.wine/system.reg: the game is not registered there (no App Paths entry for its program)"
 picture error.png
 keys Return
 finish
@@ -315,7 +318,7 @@ finish
 check "refused display, two copies: status 64, nothing patched" \
   eval 'test "$ended" = 64 && ! patched "$first" && ! patched "$second"'
 check "refused display, two copies: each listed with the command that picks it" \
-  test "$(grep -c '^  quillbax_ptch --prefix ' "$work/stderr")" = 2
+  test "$(grep -c '^  [^ ]*quillbax_ptch --prefix ' "$work/stderr")" = 2
 check "refused display, two copies: not taken for a choice cancelled" fails said "no prefix was picked"
 
 # A slow search: looking into each prefix takes 1.5 s (strace delays the lease the program
@@ -342,7 +345,7 @@ finish
 args=()
 check "slow search, --non-interactive: no progress window" test -z "$appeared"
 check "slow search, --non-interactive: status 64, each copy listed" \
-  eval 'test "$ended" = 64 && test "$(grep -c "^  quillbax_ptch --prefix " "$work/stderr")" = 2'
+  eval 'test "$ended" = 64 && test "$(grep -c "^  [^ ]*quillbax_ptch --prefix " "$work/stderr")" = 2'
 
 echo "pictures: $work/*.png"
 checks_done
