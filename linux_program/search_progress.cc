@@ -70,7 +70,11 @@ void SearchProgressReport::operator()(std::size_t looked_into) {
   }
   // zenity takes a line that starts with "#" for its new text.
   if (static_cast<ProgressTool>(tool_) == ProgressTool::kZenity) {
-    window_->Tell("#" + Say(texts::kLookingWindow, {std::to_string(looked_into)}));
+    // Appended piece by piece: GCC 12 at -O3 takes "#" + string for an overlapping copy (a false
+    // -Wrestrict).
+    std::string line = "#";
+    line += Say(texts::kLookingWindow, {std::to_string(looked_into)});
+    window_->Tell(line);
   }
 }
 
