@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
+#include "platform/file_reading-posix.h"
 
 namespace quillbax {
 namespace {
@@ -43,9 +43,8 @@ void EndKdialogHelper(std::string_view output) {
   pid_t pid = 0;
   const auto [end, error] = std::from_chars(output.data(), output.data() + output.size(), pid);
   if (error != std::errc() || pid <= 1) return;
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  if (std::getline(comm, name) && name.starts_with("kdialog")) ::kill(pid, SIGTERM);
+  const std::optional<std::string> name = ReadWholeFile("/proc/" + std::to_string(pid) + "/comm");
+  if (name && name->starts_with("kdialog")) ::kill(pid, SIGTERM);
 }
 
 }  // namespace
