@@ -51,14 +51,20 @@ TEST(Shown, EscapesControlCharactersAndNothingElse) {
 
 // What `shell` makes of "printf %s <word>": the bytes the word stands for there.
 std::string ReadBack(const char* shell, const std::string& word) {
-  const std::string script = ::testing::TempDir() + "/shell_word.sh";
+  // Named for this process: the same tests of another build may be running beside it.
+  const std::string script =
+      ::testing::TempDir() + "/shell_word." + std::to_string(::getpid()) + ".sh";
   std::ofstream(script, std::ios::binary) << "printf %s " << word << "\n";
   FILE* out = ::popen((std::string(shell) + " " + script).c_str(), "r");
   std::string bytes;
-  if (!out) return "(not run)";
+  if (!out) {
+    std::remove(script.c_str());
+    return "(not run)";
+  }
   char buffer[256];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) bytes.append(buffer, n);
   ::pclose(out);
+  std::remove(script.c_str());
   return bytes;
 }
 
