@@ -15,7 +15,6 @@
 #include "launchers/key_values.h"
 #include "launchers/prefix_decision.h"
 #include "launchers/yaml_document.h"
-#include "platform/file_reading-posix.h"
 
 namespace quillbax::launchers {
 namespace {
@@ -49,31 +48,6 @@ std::string Nested(int depth, std::string_view open, std::string_view close,
   text += inner;
   for (int i = 0; i < depth; ++i) text += close;
   return text;
-}
-
-TEST(SettingsFile, ReadsOnlyRegularFilesWithinTheCap) {
-  const TempFolder folder;
-  const std::string regular = folder.path() + "/regular";
-  WriteFile(regular, "game:\n  prefix: /x\n");
-  const std::string at_cap = folder.path() + "/at-cap";
-  WriteFile(at_cap, std::string(kMaxWholeFileSize, 'x'));
-  const std::string over_cap = folder.path() + "/over-cap";
-  WriteFile(over_cap, "");
-  fs::resize_file(over_cap, kMaxWholeFileSize + 1);
-  const std::string fifo = folder.path() + "/fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes it: opening must not wait
-  const std::string zero = folder.path() + "/zero";
-  fs::create_symlink("/dev/zero", zero);
-  const std::string loop = folder.path() + "/loop";
-  fs::create_symlink("loop", loop);
-
-  EXPECT_EQ(ReadWholeFile(regular), "game:\n  prefix: /x\n");
-  EXPECT_EQ(ReadWholeFile(at_cap).value_or("").size(), kMaxWholeFileSize);
-  for (const std::string& refused :
-       {over_cap, fifo, zero, loop, folder.path(), folder.path() + "/missing"}) {
-    SCOPED_TRACE(refused);
-    EXPECT_FALSE(ReadWholeFile(refused));
-  }
 }
 
 TEST(KeyValues, ReadsSteamsLibraryList) {

@@ -2,43 +2,18 @@
 #include "patch/messages.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "publisher_host.h"
-#include "text/utf8.h"
 
 #include "test/case_name.h"
+#include "test/iconv_cp1251.h"
 
 namespace quillbax {
 namespace {
 
 using quillbax::PrintTo;
-
-std::string IconvCp1251ToUtf8(std::string_view bytes) {
-  iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return "<iconv has no WINDOWS-1251>";
-  std::string in(bytes), out(bytes.size() * 4, '\0');
-  char* in_ptr = in.data();
-  char* out_ptr = out.data();
-  std::size_t in_left = in.size(), out_left = out.size();
-  const std::size_t converted = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-  iconv_close(cd);
-  if (converted == static_cast<std::size_t>(-1)) return "<not valid Windows-1251>";
-  out.resize(out.size() - out_left);
-  return out;
-}
-
-// Every byte of the code page, against iconv's table.
-TEST(Cp1251ToUtf8Test, AgreesWithIconvOnEveryByte) {
-  for (int b = 1; b < 256; ++b) {
-    if (b == 0x98) continue;  // unassigned: iconv refuses it
-    const std::string byte(1, static_cast<char>(b));
-    EXPECT_EQ(Cp1251ToUtf8(byte), IconvCp1251ToUtf8(byte)) << "byte " << b;
-  }
-  EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
-}
 
 struct MessageCase {
   const char* name;

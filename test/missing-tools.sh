@@ -48,10 +48,12 @@ while read -r test reason; do
 done <<'CASES'
 native_program wine
 wine_judged wine
-unit_tests_memcheck valgrind
-file_tests_memcheck valgrind
+patch_tests_memcheck valgrind
+platform_tests_memcheck valgrind
+text_tests_memcheck valgrind
 wine_prefix_tests_memcheck valgrind
 launchers_tests_memcheck valgrind
+linux_program_tests_memcheck valgrind
 CASES
 rm -rf "$work"
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "test/iconv_cp1251.h"
+
 namespace quillbax {
 namespace {
 
@@ -99,6 +101,16 @@ TEST(FromUtf8Test, WhatASetLacksHasAPlainStandIn) {
     SCOPED_TRACE(std::string(c.utf8));
     EXPECT_EQ(FromUtf8(c.utf8, c.charset), c.expected);
   }
+}
+
+// Every byte of the code page, against iconv's table.
+TEST(Cp1251ToUtf8Test, AgreesWithIconvOnEveryByte) {
+  for (int b = 1; b < 256; ++b) {
+    if (b == 0x98) continue;  // unassigned: iconv refuses it
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(Cp1251ToUtf8(byte), IconvCp1251ToUtf8(byte)) << "byte " << b;
+  }
+  EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -20,14 +20,13 @@
 #include <utility>
 #include <vector>
 
-#include "linux_program/failure_reason.h"
-#include "linux_program/texts.h"
 #include "patch/game_location.h"
 #include "patch/run.h"
 #include "platform/handles-posix.h"
 #include "test/case_name.h"
 #include "test/registry_answer.h"
 #include "test/system_file.h"
+#include "test/wine_hive.h"
 #include "text/utf8.h"
 #include "wine_prefix/prefix_file.h"
 #include "wine_prefix/prefix_registry.h"
@@ -39,29 +38,6 @@ namespace {
 using quillbax::PrintTo;
 
 using namespace std::string_literals;
-
-// A machine hive as Wine writes it, with the game's key between two of its neighbours.
-std::string Hive(const std::string& game_key_lines,
-                 const std::string& key =
-                     R"(Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.exe)") {
-  return "WINE REGISTRY Version 2\n"
-         ";; All keys relative to REGISTRY\\\\Machine\n"
-         "\n"
-         "#arch=win64\n"
-         "\n"
-         R"([Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\iexplore.exe] 1797319793)"
-         "\n#time=1dd8c6613c8d9dc\n"
-         R"(@="C:\\Program Files\\Internet Explorer\\iexplore.exe")"
-         "\n"
-         R"("Path"="C:\\Program Files\\Internet Explorer;")"
-         "\n\n[" +
-         key + "] 1797319837\n#time=1dd8c662e1dd2ce\n" + game_key_lines +
-         "\n"
-         R"([Software\\Microsoft\\Windows\\CurrentVersion\\Control Panel\\Cursors\\Schemes] 1797319793)"
-         "\n#time=1dd8c6613ce2054\n"
-         R"(@="C:\\other.exe")"
-         "\n\n";
-}
 
 class WinePrefixTest : public testing::Test {
  protected:
@@ -182,27 +158,6 @@ TEST_F(WinePrefixTest, NeighboursWithLongSharedNamesAreNotTheGame) {
   hive.erase(own, hive.find("\n\n", own) + 2 - own);
   EXPECT_EQ(Locate(hive, path), Outcome::kNotRegistered);
 }
-
-// A key line as Wine writes a registry link: "#link", and its target in "SymbolicLinkValue".
-std::string LinkKey(const std::string& key, std::u16string_view target,
-                    const std::string& value_name = "SymbolicLinkValue") {
-  std::string hex;
-  for (const char16_t c : target) {
-    char bytes[16];
-    std::snprintf(bytes, sizeof bytes, "%s%02x,%02x", hex.empty() ? "" : ",", c & 0xFF, c >> 8);
-    hex += bytes;
-  }
-  return "[" + key + "] 1797339178\n#time=1dd8c9335e8fae2\n#link\n\"" + value_name +
-         "\"=hex(6):" + hex + "\n\n";
-}
-
-std::string Key(const std::string& key, const std::string& lines) {
-  return "[" + key + "] 1797339178\n#time=1dd8c9335e8fae2\n" + lines + "\n";
-}
-
-const std::string kHeader =
-    "WINE REGISTRY Version 2\n;; All keys relative to REGISTRY\\\\Machine\n\n";
-const std::string kAppPaths = R"(Software\\Microsoft\\Windows\\CurrentVersion\\App Paths)";
 
 // Wine looks a key up through registry links on its way; so does the Linux program.
 TEST_F(WinePrefixTest, RegistryLinksOnTheWayAreFollowed) {
@@ -671,116 +626,6 @@ TEST_F(WinePrefixTest, MissingOrUnreadableHiveIsNotRegistered) {
   EXPECT_EQ(LocateGame(directory, path), Outcome::kNotRegistered);
 }
 
-// The reason a run gives names the step that failed and what it failed on, in the words of
-// that step: each problem the registry and the file report, put into words.
-TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
-  namespace fs = std::filesystem;
-  const fs::path prefix = dir_.path();
-  const std::string hive = (prefix / "system.reg").string();
-  // The game file as Wine reaches it: through the drive's link.
-  const std::string game = (prefix / "dosdevices" / "c:" / "q.exe").string();
-  const std::string at_c = "@=\"C:\\\\q.exe\"\n";
-  struct Case {
-    const char* name;
-    std::optional<std::string> system_reg;  // nothing: a folder named system.reg
-    std::string game_file;                  // its bytes; "|" for a FIFO
-    std::string reason;
-  };
-  const Case cases[] = {
-      {"the hive is a folder", std::nullopt, "", Say(texts::kNotRegularFile, {hive})},
-      {"the key is not there", kHeader + Key(R"(Software\\Other)", at_c), "",
-       Say(texts::kNotRegisteredThere, {hive})},
-      {"not a registry", "MZ\x90\n", "", Say(texts::kNotARegistry, {hive})},
-      {"links in a circle",
-       kHeader + LinkKey(R"(Software\\A)", u"\\Registry\\Machine\\Software\\B") +
-           LinkKey(R"(Software\\B)", u"\\Registry\\Machine\\Software\\A") +
-           LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\A"),
-       "", Say(texts::kLinksInACircle, {hive})},
-      {"a drive the prefix lacks", Hive("@=\"Q:\\\\q.exe\"\n"), "",
-       Say(texts::kPathUnresolved,
-           {"Q:\\q.exe", prefix.string(), Explain(wine::PathRefusal::kMissingDrive)})},
-      {"a path that is no Unicode", Hive("@=\"C:\\\\\\xd800.exe\"\n"), "",
-       Say(texts::kPathUnresolvedUnshown,
-           {prefix.string(), Explain(wine::PathRefusal::kNotUnicode)})},
-      {"the game file is missing", Hive(at_c), "", game + ": No such file or directory"},
-      {"the game file is a folder", Hive(at_c), "/", game + ": Is a directory"},
-      {"the game file is a FIFO", Hive(at_c), "|", Say(texts::kNotRegularFile, {game})},
-      {"the game file is another", Hive(at_c), "MZ short",
-       Say(texts::kNotTheRelease, {game, "8 bytes"})},
-      {"the entry names no file", Hive("@=\"\"\n"), "", Say(texts::kEntryNamesNoFile, {hive})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(prefix / "system.reg");
-    fs::remove_all(prefix / "drive_c");
-    fs::remove_all(prefix / "dosdevices");
-    if (c.system_reg) {
-      std::ofstream(hive, std::ios::binary) << *c.system_reg;
-    } else {
-      fs::create_directory(hive);
-    }
-    fs::create_directories(prefix / "dosdevices");
-    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
-    fs::create_directories(prefix / "drive_c");
-    const fs::path stored = prefix / "drive_c" / "q.exe";
-    if (c.game_file == "|") {
-      ASSERT_EQ(::mkfifo(stored.c_str(), 0644), 0);
-    } else if (c.game_file == "/") {
-      fs::create_directory(stored);
-    } else if (!c.game_file.empty()) {
-      std::ofstream(stored, std::ios::binary) << c.game_file;
-    }
-    WinePrefixRegistry registry(prefix.string());
-    WineTargetFile file(prefix.string());
-    EXPECT_NE(PatchGame(registry, file), Outcome::kPatched);
-    EXPECT_EQ(FailureReason(registry, file), c.reason);
-  }
-}
-
-// Hives on disk that no lookup may take long over or hold whole, made sparse: each is read up
-// to the bound that stops it, and the reason says which. A registry link on the way to the key
-// sends the lookup through the hive again; the bound holds for both readings together.
-TEST_F(WinePrefixTest, HugeHivesAreReadUpToTheirBound) {
-  struct Case {
-    const char* name;
-    std::string start;  // the lines before the zeros
-    std::size_t size;
-    std::size_t line;    // a line feed every so many bytes; 0 for none
-    const Text* reason;  // nullptr: the game is found
-  };
-  const std::string game = Key(kAppPaths + R"(\\quillbax.exe)", "@=\"C:\\\\q.exe\"\n");
-  const std::string moved =
-      LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Moved\\App Paths") +
-      Key(R"(Software\\Moved\\App Paths\\quillbax.exe)", "@=\"C:\\\\q.exe\"\n");
-  const std::string filler = Key(R"(Software\\Filler)", "");  // the zeros are its lines
-  const Case cases[] = {
-      {"1 GiB without a line feed", kHeader, std::size_t{1} << 30, 0, &texts::kNotARegistry},
-      {"lines of 8 MiB, one byte over the bound", kHeader, wine::kMaxHiveSize + 1, 8 << 20,
-       &texts::kHiveTooLarge},
-      {"130 MiB, read once", kHeader + game + filler, 130 << 20, 8 << 20, nullptr},
-      {"130 MiB, read twice through a link", kHeader + moved + filler, 130 << 20, 8 << 20,
-       &texts::kHiveTooLarge},
-  };
-  const std::string hive = (dir_.path() / "system.reg").string();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    {
-      const UniqueFd fd(::open(hive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-      ASSERT_TRUE(fd.valid());
-      ASSERT_EQ(::pwrite(fd.get(), c.start.data(), c.start.size(), 0),
-                static_cast<ssize_t>(c.start.size()));
-      for (std::size_t at = c.line; c.line != 0 && at < c.size; at += c.line) {
-        ASSERT_EQ(::pwrite(fd.get(), "\n", 1, static_cast<off_t>(at)), 1);
-      }
-      ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(c.size)), 0);
-    }
-    WinePrefixRegistry registry(dir_.path().string());
-    EXPECT_EQ(registry.OpenMachineKey(kRegistrationKey), c.reason == nullptr);
-    EXPECT_EQ(HiveProblem(registry),
-              c.reason ? Say(*c.reason, {hive, std::to_string(wine::kMaxHiveSize >> 20)}) : "");
-  }
-}
-
 // A file that the system says is empty while it has content, as files in /proc are, is read to
 // its end: here the environment of a process, set to a hive that registers the game.
 TEST_F(WinePrefixTest, HiveWhoseSizeSaysEmptyIsReadToItsEnd) {
@@ -811,7 +656,8 @@ TEST_F(WinePrefixTest, HiveWhoseSizeSaysEmptyIsReadToItsEnd) {
 
   WinePrefixRegistry registry(dir_.path().string());
   GamePath path;
-  EXPECT_EQ(LocateGame(registry, path), std::nullopt) << HiveProblem(registry);
+  EXPECT_EQ(LocateGame(registry, path), std::nullopt)
+      << "problem " << static_cast<int>(registry.problem()) << ", error " << registry.error();
   EXPECT_EQ(path.view(), u"C:\\q.exe");
 }
 

@@ -1,0 +1,145 @@
+// The reasons the Linux program gives for a failure, from what the prefix's registry and the
+// file Wine would open report.
+#include "linux_program/failure_reason.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "linux_program/texts.h"
+#include "patch/game_location.h"
+#include "patch/run.h"
+#include "platform/handles-posix.h"
+#include "test/system_file.h"
+#include "test/wine_hive.h"
+#include "wine_prefix/prefix_file.h"
+#include "wine_prefix/prefix_registry.h"
+#include "wine_prefix/wine_registry.h"
+
+namespace quillbax {
+namespace {
+
+class WinePrefixTest : public testing::Test {
+ protected:
+  ScopedTempDir dir_;
+};
+
+// The reason a run gives names the step that failed and what it failed on, in the words of
+// that step: each problem the registry and the file report, put into words.
+TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
+  namespace fs = std::filesystem;
+  const fs::path prefix = dir_.path();
+  const std::string hive = (prefix / "system.reg").string();
+  // The game file as Wine reaches it: through the drive's link.
+  const std::string game = (prefix / "dosdevices" / "c:" / "q.exe").string();
+  const std::string at_c = "@=\"C:\\\\q.exe\"\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> system_reg;  // nothing: a folder named system.reg
+    std::string game_file;                  // its bytes; "|" for a FIFO
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"the hive is a folder", std::nullopt, "", Say(texts::kNotRegularFile, {hive})},
+      {"the key is not there", kHeader + Key(R"(Software\\Other)", at_c), "",
+       Say(texts::kNotRegisteredThere, {hive})},
+      {"not a registry", "MZ\x90\n", "", Say(texts::kNotARegistry, {hive})},
+      {"links in a circle",
+       kHeader + LinkKey(R"(Software\\A)", u"\\Registry\\Machine\\Software\\B") +
+           LinkKey(R"(Software\\B)", u"\\Registry\\Machine\\Software\\A") +
+           LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\A"),
+       "", Say(texts::kLinksInACircle, {hive})},
+      {"a drive the prefix lacks", Hive("@=\"Q:\\\\q.exe\"\n"), "",
+       Say(texts::kPathUnresolved,
+           {"Q:\\q.exe", prefix.string(), Explain(wine::PathRefusal::kMissingDrive)})},
+      {"a path that is no Unicode", Hive("@=\"C:\\\\\\xd800.exe\"\n"), "",
+       Say(texts::kPathUnresolvedUnshown,
+           {prefix.string(), Explain(wine::PathRefusal::kNotUnicode)})},
+      {"the game file is missing", Hive(at_c), "", game + ": No such file or directory"},
+      {"the game file is a folder", Hive(at_c), "/", game + ": Is a directory"},
+      {"the game file is a FIFO", Hive(at_c), "|", Say(texts::kNotRegularFile, {game})},
+      {"the game file is another", Hive(at_c), "MZ short",
+       Say(texts::kNotTheRelease, {game, "8 bytes"})},
+      {"the entry names no file", Hive("@=\"\"\n"), "", Say(texts::kEntryNamesNoFile, {hive})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(prefix / "system.reg");
+    fs::remove_all(prefix / "drive_c");
+    fs::remove_all(prefix / "dosdevices");
+    if (c.system_reg) {
+      std::ofstream(hive, std::ios::binary) << *c.system_reg;
+    } else {
+      fs::create_directory(hive);
+    }
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+    fs::create_directories(prefix / "drive_c");
+    const fs::path stored = prefix / "drive_c" / "q.exe";
+    if (c.game_file == "|") {
+      ASSERT_EQ(::mkfifo(stored.c_str(), 0644), 0);
+    } else if (c.game_file == "/") {
+      fs::create_directory(stored);
+    } else if (!c.game_file.empty()) {
+      std::ofstream(stored, std::ios::binary) << c.game_file;
+    }
+    WinePrefixRegistry registry(prefix.string());
+    WineTargetFile file(prefix.string());
+    EXPECT_NE(PatchGame(registry, file), Outcome::kPatched);
+    EXPECT_EQ(FailureReason(registry, file), c.reason);
+  }
+}
+
+// Hives on disk that no lookup may take long over or hold whole, made sparse: each is read up
+// to the bound that stops it, and the reason says which. A registry link on the way to the key
+// sends the lookup through the hive again; the bound holds for both readings together.
+TEST_F(WinePrefixTest, HugeHivesAreReadUpToTheirBound) {
+  struct Case {
+    const char* name;
+    std::string start;  // the lines before the zeros
+    std::size_t size;
+    std::size_t line;    // a line feed every so many bytes; 0 for none
+    const Text* reason;  // nullptr: the game is found
+  };
+  const std::string game = Key(kAppPaths + R"(\\quillbax.exe)", "@=\"C:\\\\q.exe\"\n");
+  const std::string moved =
+      LinkKey(kAppPaths, u"\\Registry\\Machine\\Software\\Moved\\App Paths") +
+      Key(R"(Software\\Moved\\App Paths\\quillbax.exe)", "@=\"C:\\\\q.exe\"\n");
+  const std::string filler = Key(R"(Software\\Filler)", "");  // the zeros are its lines
+  const Case cases[] = {
+      {"1 GiB without a line feed", kHeader, std::size_t{1} << 30, 0, &texts::kNotARegistry},
+      {"lines of 8 MiB, one byte over the bound", kHeader, wine::kMaxHiveSize + 1, 8 << 20,
+       &texts::kHiveTooLarge},
+      {"130 MiB, read once", kHeader + game + filler, 130 << 20, 8 << 20, nullptr},
+      {"130 MiB, read twice through a link", kHeader + moved + filler, 130 << 20, 8 << 20,
+       &texts::kHiveTooLarge},
+  };
+  const std::string hive = (dir_.path() / "system.reg").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const UniqueFd fd(::open(hive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+      ASSERT_TRUE(fd.valid());
+      ASSERT_EQ(::pwrite(fd.get(), c.start.data(), c.start.size(), 0),
+                static_cast<ssize_t>(c.start.size()));
+      for (std::size_t at = c.line; c.line != 0 && at < c.size; at += c.line) {
+        ASSERT_EQ(::pwrite(fd.get(), "\n", 1, static_cast<off_t>(at)), 1);
+      }
+      ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(c.size)), 0);
+    }
+    WinePrefixRegistry registry(dir_.path().string());
+    EXPECT_EQ(registry.OpenMachineKey(kRegistrationKey), c.reason == nullptr);
+    EXPECT_EQ(HiveProblem(registry),
+              c.reason ? Say(*c.reason, {hive, std::to_string(wine::kMaxHiveSize >> 20)}) : "");
+  }
+}
+
+}  // namespace
+}  // namespace quillbax
