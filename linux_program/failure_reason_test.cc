@@ -141,5 +141,18 @@ TEST_F(WinePrefixTest, HugeHivesAreReadUpToTheirBound) {
   }
 }
 
+// The reason line quotes the prefix's folder and the paths from its hive as they stand; no
+// byte of them reaches the terminal as a control.
+TEST(FailureReason, ShowsControlCharactersEscaped) {
+  const std::string prefix = "/nonexistent/\x1b[31mred\nprefix";
+  WinePrefixRegistry registry(prefix);
+  WineTargetFile file(prefix);
+  EXPECT_FALSE(registry.OpenMachineKey(u"Software\\Key"));
+  const std::string reason = FailureReason(registry, file);
+  EXPECT_NE(reason.find("/nonexistent/\\x1b[31mred\\x0aprefix/system.reg"), std::string::npos)
+      << reason;
+  for (const char c : reason) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << reason;
+}
+
 }  // namespace
 }  // namespace quillbax

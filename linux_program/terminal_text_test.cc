@@ -8,10 +8,6 @@
 #include <fstream>
 #include <string>
 
-#include "linux_program/failure_reason.h"
-#include "wine_prefix/prefix_file.h"
-#include "wine_prefix/prefix_registry.h"
-
 namespace quillbax {
 namespace {
 
@@ -97,19 +93,6 @@ TEST(ShellWord, ReadsBackAsTheSameBytes) {
       EXPECT_EQ(ReadBack("zsh", word), text);
     }
   }
-}
-
-// The reason line quotes the prefix's folder and the paths from its hive as they stand; no
-// byte of them reaches the terminal as a control.
-TEST(FailureReason, ShowsControlCharactersEscaped) {
-  const std::string prefix = "/nonexistent/\x1b[31mred\nprefix";
-  WinePrefixRegistry registry(prefix);
-  WineTargetFile file(prefix);
-  EXPECT_FALSE(registry.OpenMachineKey(u"Software\\Key"));
-  const std::string reason = FailureReason(registry, file);
-  EXPECT_NE(reason.find("/nonexistent/\\x1b[31mred\\x0aprefix/system.reg"), std::string::npos)
-      << reason;
-  for (const char c : reason) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << reason;
 }
 
 }  // namespace
