@@ -25,11 +25,10 @@ std::string Reason(const WinePrefixRegistry& registry, const WineTargetFile& fil
 std::string HiveProblem(const WinePrefixRegistry& registry) {
   using Problem = WinePrefixRegistry::Problem;
   const std::string hive = registry.hive_path();
-  switch (registry.problem()) {
-    case Problem::kNone:
-      return {};
+  if (!registry.fault()) return {};
+  switch (registry.fault()->problem) {
     case Problem::kSystemError:
-      return hive + ": " + SystemErrorWords(registry.error());
+      return hive + ": " + SystemErrorWords(registry.fault()->error);
     case Problem::kNotRegularFile:
       return Say(texts::kNotRegularFile, {hive});
     case Problem::kNotRegistered:
@@ -47,16 +46,15 @@ std::string HiveProblem(const WinePrefixRegistry& registry) {
 std::string FileProblem(const WineTargetFile& file) {
   using Problem = WineTargetFile::Problem;
   const std::string& path = file.host_path();
-  switch (file.problem()) {
-    case Problem::kNone:
-      return {};
+  if (!file.fault()) return {};
+  switch (file.fault()->problem) {
     case Problem::kSystemError:
-      return path + ": " + SystemErrorWords(file.error());
+      return path + ": " + SystemErrorWords(file.fault()->error);
     case Problem::kPathNotUnicode:
       return Say(texts::kPathNotUnicode);
     case Problem::kUnresolved: {
       const std::optional<std::string> shown = Utf16ToUtf8(file.game_path());
-      const std::string why = Explain(file.refusal());
+      const std::string why = file.refusal() ? Explain(*file.refusal()) : std::string();
       return shown ? Say(texts::kPathUnresolved, {*shown, file.prefix(), why})
                    : Say(texts::kPathUnresolvedUnshown, {file.prefix(), why});
     }

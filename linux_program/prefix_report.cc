@@ -38,7 +38,9 @@ std::string Worded(const PrefixState& state, const std::string& indent) {
   std::string text =
       line(texts::kListRegistered,
            {state.registered_unicode ? Shown(state.registered) : Say(texts::kListNotUnicode)});
-  if (!state.host_path) return text + line(texts::kListNoFile, {Explain(state.refusal)});
+  if (!state.host_path) {
+    return text + line(texts::kListNoFile, {state.refusal ? Explain(*state.refusal) : ""});
+  }
   text += line(texts::kListRuns, {Shown(*state.host_path)});
   if (state.target != TargetState::kNotOpenable && state.size) {
     const std::optional<std::string> digest = Sha256OfFile(*state.host_path);

@@ -22,7 +22,8 @@ PrefixState ExaminePrefix(const std::string& prefix) {
   const std::optional<Outcome> failure = LocateGame(registry, path);
   if (failure == Outcome::kNotRegistered) {
     state.hive_problem = HiveProblem(registry);
-    state.no_entry = registry.problem() == WinePrefixRegistry::Problem::kNotRegistered;
+    state.no_entry = registry.fault() &&
+                     registry.fault()->problem == WinePrefixRegistry::Problem::kNotRegistered;
     return state;
   }
   if (failure || path.empty()) {
@@ -36,7 +37,7 @@ PrefixState ExaminePrefix(const std::string& prefix) {
   state.registered_unicode = shown.has_value();
   // The path is resolved once, by the file's own open, as a run's open resolves it.
   state.target = InspectTarget(file, path);
-  if (file.problem() == PosixTargetFile::Problem::kUnresolved) {
+  if (file.refusal()) {
     state.refusal = file.refusal();
     // Files whose names differ only in case are there; Wine runs one of them.
     state.verdict =

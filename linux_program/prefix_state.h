@@ -28,7 +28,7 @@ struct PrefixState {
   // kRegistered: the file Wine runs for it; nothing where the path leads to no file, for
   // `refusal`'s reason.
   std::optional<std::string> host_path;
-  wine::PathRefusal refusal = wine::PathRefusal::kNoPrefix;
+  std::optional<wine::PathRefusal> refusal;
   TargetState target = TargetState::kNotOpenable;  // with a host path: what a patch would find
   bool gone = false;                               // not openable because it is not there
   std::string file_problem;                        // why it did not open or read, in words

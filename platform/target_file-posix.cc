@@ -23,15 +23,12 @@ bool PosixTargetFile::Open(const GamePath& path) {
   return OpenHostPath(*name);
 }
 
-bool PosixTargetFile::Refuse(Problem problem) {
-  problem_ = problem;
+bool PosixTargetFile::Refuse(Problem problem, int error) {
+  fault_ = Fault{problem, error};
   return false;
 }
 
-bool PosixTargetFile::Failed() {
-  error_ = errno;
-  return Refuse(Problem::kSystemError);
-}
+bool PosixTargetFile::Failed() { return Refuse(Problem::kSystemError, errno); }
 
 namespace {
 
@@ -49,17 +46,18 @@ std::chrono::milliseconds WaitBeforeTryingAgain() {
 
 bool PosixTargetFile::OpenHostPath(const std::string& path) {
   path_ = path;
-  problem_ = Problem::kNone;
+  fault_.reset();
   size_.reset();
   for (int tries = 1;; ++tries) {
-    lease_ = OpenOnce();
-    if (lease_ != Lease::kInUse) return fd_.valid() || Refuse(Problem::kSystemError);
+    int error = 0;
+    lease_ = OpenOnce(error);
+    if (lease_ != Lease::kInUse) return fd_.valid() || Refuse(Problem::kSystemError, error);
     if (tries == kOpenTries) return Refuse(Problem::kInUse);
     std::this_thread::sleep_for(WaitBeforeTryingAgain());
   }
 }
 
-PosixTargetFile::Lease PosixTargetFile::OpenOnce() {
+PosixTargetFile::Lease PosixTargetFile::OpenOnce(int& error) {
   // O_NONBLOCK keeps a FIFO or a device from stalling the open; RegularFileSize turns them away.
   // It also keeps a lease held elsewhere from stalling it: the open then fails with EAGAIN.
   fd_.Close();
@@ -69,8 +67,8 @@ PosixTargetFile::Lease PosixTargetFile::OpenOnce() {
                                    O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    error_ = errno;
-    return error_ == EAGAIN || error_ == EWOULDBLOCK ? Lease::kInUse : Lease::kUnknown;
+    error = errno;
+    return error == EAGAIN || error == EWOULDBLOCK ? Lease::kInUse : Lease::kUnknown;
   }
   fd_.Reset(fd);
   const Lease lease = TakeWriteLease();

@@ -28,7 +28,7 @@ namespace quillbax {
 // From the first write until the file is committed or closed, the signals that end a program
 // wait (TerminatingSignalsHeld): the writes and the flush are one step, never cut part-way.
 //
-// Each step that fails records why, as a value (problem()).
+// Each step that fails records why, as one value (fault()).
 class PosixTargetFile : public TargetFile {
  public:
   // kReadOnly opens the file for reading alone (looking, not patching); WriteAt then fails.
@@ -53,10 +53,8 @@ class PosixTargetFile : public TargetFile {
   // The host path last opened, or tried; empty before any.
   const std::string& host_path() const { return path_; }
 
-  // Why the last step on the file failed; kNone when none did.
   enum class Problem {
-    kNone,
-    kSystemError,     // error() says why
+    kSystemError,     // the system's error number says why
     kPathNotUnicode,  // the game path is not valid UTF-16
     kUnresolved,      // the game path leads to no host path (see WineTargetFile::refusal)
     kInUse,           // another process has the file open or mapped
@@ -64,20 +62,24 @@ class PosixTargetFile : public TargetFile {
     kEndsEarly,       // a read reached the end of the file
     kWroteNothing,    // a write wrote nothing, with no error
   };
-  Problem problem() const { return problem_; }
-  // The errno of a kSystemError.
-  int error() const { return error_; }
+  struct Fault {
+    Problem problem;
+    int error = 0;  // the errno of a kSystemError
+  };
+  // Why a step on the file failed, the last to fail since the last open was begun; nothing
+  // when none did.
+  const std::optional<Fault>& fault() const { return fault_; }
   // The size RegularFileSize last found.
   std::optional<std::uint64_t> size() const { return size_; }
 
  protected:
-  bool Refuse(Problem problem);
+  bool Refuse(Problem problem, int error = 0);
 
  private:
   // Opens path_ once and takes the lease: kInUse (and nothing open) where another process holds
-  // the file or a lease on it; kUnknown with nothing open, and error_ set, where the open failed
-  // otherwise.
-  Lease OpenOnce();
+  // the file or a lease on it; kUnknown with nothing open where the open failed otherwise, its
+  // errno in `error`.
+  Lease OpenOnce(int& error);
   Lease TakeWriteLease();
   // Reads or writes (`transfer`: pread or pwrite) all of `bytes` at `offset`, a piece at a time
   // as the system takes them; `none_done` where it takes none.
@@ -92,8 +94,7 @@ class PosixTargetFile : public TargetFile {
   UniqueFd fd_;
   Lease lease_ = Lease::kUnknown;
   std::string path_;
-  Problem problem_ = Problem::kNone;
-  int error_ = 0;
+  std::optional<Fault> fault_;
   std::optional<std::uint64_t> size_;
 };
 

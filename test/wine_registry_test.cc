@@ -657,7 +657,9 @@ TEST_F(WinePrefixTest, HiveWhoseSizeSaysEmptyIsReadToItsEnd) {
   WinePrefixRegistry registry(dir_.path().string());
   GamePath path;
   EXPECT_EQ(LocateGame(registry, path), std::nullopt)
-      << "problem " << static_cast<int>(registry.problem()) << ", error " << registry.error();
+      << "problem "
+      << static_cast<int>(registry.fault().value_or(WinePrefixRegistry::Fault{}).problem)
+      << ", error " << registry.fault().value_or(WinePrefixRegistry::Fault{}).error;
   EXPECT_EQ(path.view(), u"C:\\q.exe");
 }
 

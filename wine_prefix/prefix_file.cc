@@ -8,8 +8,11 @@ bool WineTargetFile::Open(const GamePath& path) {
   game_path_ = path.view();
   wine::PathRefusal why = wine::PathRefusal::kNoPrefix;
   const std::optional<std::string> host = wine::ResolveWinePath(prefix_, path.view(), &why);
-  refusal_ = why;
-  if (!host) return Refuse(Problem::kUnresolved);
+  if (!host) {
+    refusal_ = why;
+    return Refuse(Problem::kUnresolved);
+  }
+  refusal_.reset();
   return OpenHostPath(*host);
 }
 

@@ -1,6 +1,7 @@
 #ifndef QUILLBAX_WINE_PREFIX_PREFIX_FILE_H_
 #define QUILLBAX_WINE_PREFIX_PREFIX_FILE_H_
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,13 +22,14 @@ class WineTargetFile final : public PosixTargetFile {
   const std::string& prefix() const { return prefix_; }
   // The game path last given to Open.
   const std::u16string& game_path() const { return game_path_; }
-  // Why a kUnresolved game path leads nowhere.
-  wine::PathRefusal refusal() const { return refusal_; }
+  // Why the game path last given to Open led nowhere (a kUnresolved fault); nothing when it
+  // led to a host path.
+  std::optional<wine::PathRefusal> refusal() const { return refusal_; }
 
  private:
   std::string prefix_;
   std::u16string game_path_;
-  wine::PathRefusal refusal_ = wine::PathRefusal::kNoPrefix;
+  std::optional<wine::PathRefusal> refusal_;
 };
 
 }  // namespace quillbax

@@ -32,15 +32,15 @@ wine::DefaultValueLookup Lookup(int fd, std::u16string_view key, std::size_t& le
 
 }  // namespace
 
-bool WinePrefixRegistry::Refuse(Problem problem) {
-  problem_ = problem;
+bool WinePrefixRegistry::Refuse(Problem problem, int error) {
+  fault_ = Fault{problem, error};
   return false;
 }
 
 bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   open_ = false;
   default_value_.reset();
-  error_ = 0;
+  fault_.reset();
   const std::string path = hive_path();
   // Registry links along the path send the lookup elsewhere, as they send Wine's, as many of
   // them one after another as Wine follows; a longer chain, or a loop, ends where Wine's does.
@@ -51,10 +51,7 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   for (int hops = 0; hops <= wine::kMaxLinkHops; ++hops) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info;
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
-      error_ = errno;
-      return Refuse(Problem::kSystemError);
-    }
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return Refuse(Problem::kSystemError, errno);
     if (!S_ISREG(info.st_mode)) {
       return Refuse(Problem::kNotRegularFile);
     }
@@ -62,8 +59,7 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
     wine::DefaultValueLookup lookup = Lookup(fd.get(), key, left, read_error);
     if (read_error != 0) {
       // Whatever the reader made of a hive it could not read to its end, the cause is the read.
-      error_ = read_error;
-      return Refuse(Problem::kSystemError);
+      return Refuse(Problem::kSystemError, read_error);
     }
     if (lookup.link) {
       key = std::move(*lookup.link);
@@ -71,7 +67,6 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
     }
     switch (lookup.status) {
       case wine::DefaultValueLookup::Status::kFound:
-        problem_ = Problem::kNone;
         open_ = true;
         default_value_ = std::move(lookup.value);
         return true;

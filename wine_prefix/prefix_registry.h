@@ -21,26 +21,26 @@ class WinePrefixRegistry final : public Registry {
 
   std::string hive_path() const { return prefix_ + "/system.reg"; }
 
-  // Why the key could not be opened; kNone when it was.
   enum class Problem {
-    kNone,
-    kSystemError,     // the hive could not be opened or looked at: error() says why
+    kSystemError,     // the hive could not be opened or looked at: the errno says why
     kNotRegularFile,  // a folder, a FIFO, a device
     kNotRegistered,   // a Wine registry without the key
     kNotARegistry,    // not a Wine registry
     kTooLarge,        // larger than a lookup reads (wine::kMaxHiveSize)
     kLinksInACircle,  // registry links that lead on further than Wine follows them
   };
-  Problem problem() const { return problem_; }
-  // The errno of a kSystemError.
-  int error() const { return error_; }
+  struct Fault {
+    Problem problem;
+    int error = 0;  // the errno of a kSystemError
+  };
+  // Why the key could not be opened, the last time it was tried; nothing when it was.
+  const std::optional<Fault>& fault() const { return fault_; }
 
  private:
-  bool Refuse(Problem problem);
+  bool Refuse(Problem problem, int error = 0);
 
   std::string prefix_;
-  Problem problem_ = Problem::kNone;
-  int error_ = 0;
+  std::optional<Fault> fault_;
   bool open_ = false;
   std::optional<wine::StoredValue> default_value_;
 };
