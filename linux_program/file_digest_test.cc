@@ -1,0 +1,52 @@
+// The game file's SHA-256 in --list: as sha256sum prints it, and nothing for what is no game
+// file to be read.
+#include "linux_program/file_digest.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "test/temp_folder.h"
+
+namespace quillbax {
+namespace {
+
+TEST(Sha256OfFile, AsSha256sumPrintsIt) {
+  const TempFolder folder;
+  const struct {
+    const char* name;
+    std::string content;
+    const char* digest;  // from the published test vectors
+  } cases[] = {
+      {"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      // Many times the size read at once, and not a whole number of reads.
+      {"a million a", std::string(1'000'000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path() + "/" + c.name;
+    WriteTextFile(path, c.content);
+    EXPECT_EQ(Sha256OfFile(path), std::optional<std::string>(c.digest));
+  }
+}
+
+TEST(Sha256OfFile, NothingForWhatIsNoFileToRead) {
+  const TempFolder folder;
+  const std::string fifo = folder.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // with no writer: a blocking open would wait
+  const std::string huge = folder.path() + "/huge";
+  WriteTextFile(huge, "");
+  std::filesystem::resize_file(huge, (std::uintmax_t{256} << 20) + 1);  // sparse
+  for (const std::string& path : {fifo, huge, folder.path(), folder.path() + "/missing"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(Sha256OfFile(path), std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace quillbax
