@@ -65,6 +65,7 @@ class PosixTargetFile : public TargetFile {
   struct Fault {
     Problem problem;
     int error = 0;  // the errno of a kSystemError
+    bool operator==(const Fault&) const = default;
   };
   // Why a step on the file failed, the last to fail since the last open was begun; nothing
   // when none did.

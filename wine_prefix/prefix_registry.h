@@ -32,6 +32,7 @@ class WinePrefixRegistry final : public Registry {
   struct Fault {
     Problem problem;
     int error = 0;  // the errno of a kSystemError
+    bool operator==(const Fault&) const = default;
   };
   // Why the key could not be opened, the last time it was tried; nothing when it was.
   const std::optional<Fault>& fault() const { return fault_; }

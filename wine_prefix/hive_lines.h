@@ -1,0 +1,220 @@
+// The lines of a Wine registry file, read in pieces, and the header shortcut that passes over
+// sections unread. Internal to the hive reader (wine_registry).
+#ifndef QUILLBAX_WINE_PREFIX_HIVE_LINES_H_
+#define QUILLBAX_WINE_PREFIX_HIVE_LINES_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "wine_prefix/wine_registry.h"
+
+namespace quillbax::wine {
+
+inline bool OnlyBlanks(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Whether `line` is "#link", by which Wine marks a key as a registry link.
+inline bool IsLinkMark(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line.starts_with("#link") && OnlyBlanks(line.substr(5));
+}
+
+// The lines of a file read in pieces, one at a time; a final line without its line feed counts
+// too. A line stays valid until the next is taken. What is held at once is bounded whatever
+// the file holds: the line being read (at most kMaxLine bytes, else reading fails) and the
+// piece after it, or the start of a section being skipped; and no more than `most` bytes
+// are read in all.
+//
+// Inline, but for the refill: the lookup takes every line of a hive through here, and the
+// header shortcut's search is most of its time.
+class Lines {
+ public:
+  Lines(const ReadMore& read, std::size_t most) : read_(read), left_(most) {}
+
+  std::optional<std::string_view> Next() {
+    std::size_t searched = pos_;  // no line feed from pos_ up to here
+    while (true) {
+      // No further than a line can be: the line feed of a longer one is not looked for.
+      const std::size_t end = Find('\n', searched, pos_ + kMaxLine + 1);
+      if (end != kNone) return Take(end, end + 1);
+      if (at_end_) {
+        if (pos_ >= text_.size()) return std::nullopt;
+        if (text_.size() - pos_ > kMaxLine) return Fail();
+        return Take(text_.size(), text_.size());
+      }
+      searched = text_.size() - pos_;
+      if (!Refill(pos_)) return std::nullopt;
+    }
+  }
+
+  // The header shortcut: the next key header whose text after "[" passes `wanted`, skipping
+  // the lines before it unread, except where what it skips might matter: then the header of the
+  // section being skipped is given instead, for its lines to be read one by one. That is a
+  // section holding a "#link" line (its key may be a link toward the one sought), one that runs
+  // on longer than `held` bytes (it is not held to look for one), and one where a line that
+  // starts with "[" follows a line that ends with a backslash (it may continue a hex value
+  // rather than start a section). Only a line that starts with "[" or "#" can tell: memchr
+  // finds the next of each kind, which spares taking a hive's many value lines one at a time.
+  // `wanted` sees the text up to the end of what is buffered, which may run past the header's
+  // line or stop short of its end.
+  template <typename Wanted>
+  std::optional<std::string_view> NextWantedSection(Wanted wanted, std::size_t held) {
+    std::size_t header = kNone;   // where the section being skipped starts
+    std::size_t from = pos_;      // where the lines not looked at yet start
+    std::size_t searched = pos_;  // no line feed from `from` up to here
+    while (true) {
+      // A "#" line matters only in a section being skipped: it is looked for up to the next
+      // header.
+      std::size_t bracket = LineStartingWith('[', from, kNone);
+      std::size_t hash = header == kNone ? kNone : LineStartingWith('#', from, bracket);
+      from = text_.size();
+      while (bracket != kNone || hash != kNone) {
+        if (hash == kNone) {
+          // (Where the line before is empty, as Wine writes it before each header, its line
+          // feed tells at once.)
+          if (header != kNone && text_[bracket - 2] != '\n' && ContinuesALine(bracket)) {
+            pos_ = header;
+            return Next();
+          }
+          if (wanted(text_.substr(bracket + 1))) {
+            pos_ = bracket;
+            return Next();
+          }
+          header = bracket;
+          bracket = LineStartingWith('[', header + 1, kNone);
+          hash = LineStartingWith('#', header + 1, bracket);
+          continue;
+        }
+        const Mark mark = LinkMarkAt(hash, searched);
+        if (mark == Mark::kYes) {
+          pos_ = header;
+          return Next();
+        }
+        if (mark == Mark::kUnfinished) {
+          from = hash;
+          break;
+        }
+        hash = LineStartingWith('#', hash + 1, bracket);
+      }
+      if (at_end_) {
+        pos_ = text_.size();
+        return std::nullopt;
+      }
+      // Keep the skipped section, else the last line, unfinished.
+      std::size_t keep = LineStart(from);
+      if (header != kNone) {
+        if (text_.size() - header > held) {
+          pos_ = header;
+          return Next();
+        }
+        keep = header;
+        header = 0;
+      }
+      searched = text_.size() - keep;
+      from -= keep;
+      if (!Refill(keep)) return std::nullopt;
+    }
+  }
+
+  // Makes the line last taken the next one again.
+  void PutBack() { pos_ = line_start_; }
+
+  // Whether reading failed, or a line was too long to be a registry's.
+  bool failed() const { return failed_; }
+  // Whether the file held more than the bytes it may (reading failed then too).
+  bool too_large() const { return too_large_; }
+
+ private:
+  static constexpr std::size_t kNone = std::string_view::npos;
+  static constexpr std::size_t kChunk = 1 << 16;
+  static constexpr std::size_t kMaxLine = 16 << 20;
+
+  // Where `c` first stands in the text from `from` up to `limit` (at most its end); kNone where
+  // it does not.
+  std::size_t Find(char c, std::size_t from, std::size_t limit) const {
+    limit = std::min(limit, text_.size());
+    if (from >= limit) return kNone;
+    const void* found = std::memchr(text_.data() + from, c, limit - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : kNone;
+  }
+
+  // Whether the line before the one at `at` ends with a backslash, blanks and carriage returns
+  // aside, as a line of hex bytes does that goes on in the next.
+  bool ContinuesALine(std::size_t at) const {
+    const char* const start = text_.data();
+    const char* end = start + at - 1;  // the line feed
+    while (end > start && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
+    return end > start && end[-1] == '\\';
+  }
+
+  enum class Mark { kNo, kYes, kUnfinished };
+
+  // Whether the line at `at`, which starts with "#", is "#link"; kUnfinished while too little of
+  // it is read to tell. No line feed stands from `at` up to `searched`, if that is further.
+  Mark LinkMarkAt(std::size_t at, std::size_t searched) const {
+    constexpr std::string_view kLink = "#link";
+    const std::string_view rest = text_.substr(at);
+    if (!rest.starts_with(kLink)) {
+      return !at_end_ && kLink.starts_with(rest) ? Mark::kUnfinished : Mark::kNo;
+    }
+    std::size_t end = Find('\n', std::max(at, searched), text_.size());
+    if (end == kNone) {
+      if (!at_end_) return Mark::kUnfinished;
+      end = text_.size();
+    }
+    return IsLinkMark(text_.substr(at, end - at)) ? Mark::kYes : Mark::kNo;
+  }
+
+  // Where the first line from `from` on, before `limit` (kNone: the end of the text), that
+  // starts with `c` starts; kNone where there is none.
+  std::size_t LineStartingWith(char c, std::size_t from, std::size_t limit) const {
+    for (std::size_t at = Find(c, from, limit); at != kNone; at = Find(c, at + 1, limit)) {
+      if (at == 0 || text_[at - 1] == '\n') return at;  // the buffer starts with a line
+    }
+    return kNone;
+  }
+
+  // Where the line that holds `at` (or ends the text there) starts, from pos_ on.
+  std::size_t LineStart(std::size_t at) const {
+    const std::size_t feed = at > pos_ ? text_.rfind('\n', at - 1) : kNone;
+    return feed == kNone || feed < pos_ ? pos_ : feed + 1;
+  }
+
+  std::string_view Take(std::size_t end, std::size_t next) {
+    line_start_ = pos_;
+    std::string_view line = text_.substr(pos_, end - pos_);
+    pos_ = next;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  }
+
+  std::nullopt_t Fail() {
+    failed_ = true;
+    return std::nullopt;
+  }
+
+  // Keeps the text from `keep` on at the front of the buffer, where pos_ then is, and appends
+  // the next piece to it. False, with failed() set, on a read error, on an unfinished line longer
+  // than a registry's, or once more bytes are read than it may.
+  bool Refill(std::size_t keep);
+
+  const ReadMore& read_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t left_;  // bytes it may still read
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t line_start_ = 0;
+  bool at_end_ = false;
+  bool failed_ = false;
+  bool too_large_ = false;
+};
+
+}  // namespace quillbax::wine
+
+#endif  // QUILLBAX_WINE_PREFIX_HIVE_LINES_H_
