@@ -45,7 +45,7 @@ TEST(PrefixSearch, ExpandsVariablesInTheFoldersFaugusNames) {
       {home.path() + "/f${}", "/f${}", "/f"},  // no name
       // Grows past a path's length: a file of these would otherwise make gigabytes.
       {"~/$LONG$LONG$LONG$LONG", "", ""},
-      {"/" + std::string(PATH_MAX, 'n'), "", ""},  // too long as it stands
+      {std::string("/").append(PATH_MAX, 'n'), "", ""},  // too long as it stands
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
