@@ -145,7 +145,7 @@ void KeyLookup::StartSection(Cursor name) {
   if (path == folded_key_) {
     section_.role = Role::kKey;
     key_seen_ = true;
-  } else if (path.starts_with(folded_key_) && path[folded_key_.size()] == u'\\') {
+  } else if (Within(path, folded_key_)) {
     section_.role = Role::kDescendant;
     key_seen_ = true;
   } else {
@@ -174,7 +174,7 @@ void KeyLookup::EndSection() {
 
 void KeyLookup::NoteLinks() {
   const std::u16string& path = section_.path;
-  const bool ancestor = folded_key_.starts_with(path) && folded_key_[path.size()] == u'\\';
+  const bool ancestor = path.size() < folded_key_.size() && Within(folded_key_, path);
   if (!section_.lines.link && section_.role != Role::kKey && !ancestor && !links_.Find(path)) {
     return;
   }
