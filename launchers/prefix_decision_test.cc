@@ -16,12 +16,12 @@ namespace {
 
 // The prefix decision: what is named wins over the search; the search's one, several or none.
 TEST(PrefixDecision, NamedThenWinePrefixThenTheOneTheSearchFinds) {
-  const TempFolder home;
+  const ScopedTempDir home_dir;
+  const std::string home = home_dir.path().string();
   for (const std::string name : {".wine", "Games/a", "Games/b"}) {
-    WriteTextFile(home.path() + "/" + name + "/system.reg", "WINE REGISTRY Version 2\n");
+    WriteTextFile(home + "/" + name + "/system.reg", "WINE REGISTRY Version 2\n");
   }
-  const UserFolders folders{
-      home.path(), home.path() + "/.local/share", home.path() + "/.config", {}};
+  const UserFolders folders{home, home + "/.local/share", home + "/.config", {}};
   std::set<std::string> holding;
   const auto holds = [&holding](const std::string& prefix) {
     return PrefixVerdict{holding.contains(prefix) ? GameCopy::kCopy : GameCopy::kNotRegistered, {}};
@@ -42,20 +42,20 @@ TEST(PrefixDecision, NamedThenWinePrefixThenTheOneTheSearchFinds) {
   decision = DecidePrefix({"", std::nullopt, folders}, holds);
   EXPECT_EQ(std::get<NoPrefix>(decision).why, NoPrefix::Why::kNotFound);
 
-  holding = {home.path() + "/Games/b"};
+  holding = {home + "/Games/b"};
   decision = DecidePrefix({"", std::nullopt, folders}, holds);
   ASSERT_TRUE(std::holds_alternative<OnePrefix>(decision));
-  EXPECT_EQ(std::get<OnePrefix>(decision).prefix.folder, home.path() + "/Games/b");
+  EXPECT_EQ(std::get<OnePrefix>(decision).prefix.folder, home + "/Games/b");
   EXPECT_EQ(std::get<OnePrefix>(decision).prefix.launcher, "Lutris");
   EXPECT_TRUE(std::get<OnePrefix>(decision).searched());
 
-  holding = {home.path() + "/Games/b", home.path() + "/.wine"};
+  holding = {home + "/Games/b", home + "/.wine"};
   decision = DecidePrefix({"", std::nullopt, folders}, holds);
   ASSERT_TRUE(std::holds_alternative<SeveralPrefixes>(decision));
   const std::vector<FoundPrefix>& several = std::get<SeveralPrefixes>(decision).prefixes;
   ASSERT_EQ(several.size(), 2u);
   EXPECT_EQ(several[0].launcher, "Wine");
-  EXPECT_EQ(several[1].folder, home.path() + "/Games/b");
+  EXPECT_EQ(several[1].folder, home + "/Games/b");
 }
 
 // Among the prefixes the search found, copies left behind (an old install whose game file was

@@ -21,11 +21,12 @@ namespace fs = std::filesystem;
 // os.path.expandvars expand them: an unset or malformed one is left as it stands. A name that
 // grows too long to be a path names nothing, and is not looked in.
 TEST(PrefixSearch, ExpandsVariablesInTheFoldersFaugusNames) {
-  const TempFolder home;
+  const ScopedTempDir home_dir;
+  const std::string home = home_dir.path().string();
   const std::string long_value(PATH_MAX / 2, 'v');  // as long as a variable's value can be
-  const UserFolders folders{home.path(), home.path() + "/.local/share", home.path() + "/.config",
+  const UserFolders folders{home, home + "/.local/share", home + "/.config",
                             [&](const std::string& name) -> std::optional<std::string> {
-                              if (name == "GAMES") return home.path() + "/Игры";
+                              if (name == "GAMES") return home + "/Игры";
                               if (name == "SUB") return "e";
                               if (name == "LONG") return long_value;
                               return std::nullopt;
@@ -40,23 +41,23 @@ TEST(PrefixSearch, ExpandsVariablesInTheFoldersFaugusNames) {
       {"~/$SUB", "/e", ""},
       // Left as written: a folder named "$UNSET", not the one an empty value would make.
       {"~/$UNSET/c", "/$UNSET/c", "/c"},
-      {"${GAMES/c", "", "/Игры/c"},            // unclosed: left as written, not an absolute path
-      {home.path() + "/d$", "/d$", "/d"},      // a lone "$" at the end
-      {home.path() + "/f${}", "/f${}", "/f"},  // no name
+      {"${GAMES/c", "", "/Игры/c"},     // unclosed: left as written, not an absolute path
+      {home + "/d$", "/d$", "/d"},      // a lone "$" at the end
+      {home + "/f${}", "/f${}", "/f"},  // no name
       // Grows past a path's length: a file of these would otherwise make gigabytes.
       {"~/$LONG$LONG$LONG$LONG", "", ""},
       {std::string("/").append(PATH_MAX, 'n'), "", ""},  // too long as it stands
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
-    fs::remove_all(home.path());
-    fs::create_directories(home.path());
+    fs::remove_all(home);
+    fs::create_directories(home);
     for (const std::string& prefix : {c.found, c.wrong}) {
       if (!prefix.empty()) {
-        WriteTextFile(home.path() + prefix + "/system.reg", "WINE REGISTRY Version 2\n");
+        WriteTextFile(home + prefix + "/system.reg", "WINE REGISTRY Version 2\n");
       }
     }
-    WriteTextFile(home.path() + "/.local/share/faugus-launcher/games.json",
+    WriteTextFile(home + "/.local/share/faugus-launcher/games.json",
                   nlohmann::json::array({{{"prefix", c.named}}}).dump(2));
     std::vector<std::string> found;
     const PrefixSearch search = FindLauncherPrefixes(folders);
@@ -65,7 +66,7 @@ TEST(PrefixSearch, ExpandsVariablesInTheFoldersFaugusNames) {
     }
     for (const PlaceLookedIn& place : search.looked_in) EXPECT_LT(place.place.size(), PATH_MAX);
     EXPECT_EQ(found, c.found.empty() ? std::vector<std::string>{}
-                                     : std::vector<std::string>{home.path() + c.found});
+                                     : std::vector<std::string>{home + c.found});
   }
 }
 

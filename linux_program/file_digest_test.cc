@@ -15,7 +15,8 @@ namespace quillbax {
 namespace {
 
 TEST(Sha256OfFile, AsSha256sumPrintsIt) {
-  const TempFolder folder;
+  const ScopedTempDir folder_dir;
+  const std::string folder = folder_dir.path().string();
   const struct {
     const char* name;
     std::string content;
@@ -29,20 +30,21 @@ TEST(Sha256OfFile, AsSha256sumPrintsIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = folder.path() + "/" + c.name;
+    const std::string path = folder + "/" + c.name;
     WriteTextFile(path, c.content);
     EXPECT_EQ(Sha256OfFile(path), std::optional<std::string>(c.digest));
   }
 }
 
 TEST(Sha256OfFile, NothingForWhatIsNoFileToRead) {
-  const TempFolder folder;
-  const std::string fifo = folder.path() + "/fifo";
+  const ScopedTempDir folder_dir;
+  const std::string folder = folder_dir.path().string();
+  const std::string fifo = folder + "/fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // with no writer: a blocking open would wait
-  const std::string huge = folder.path() + "/huge";
+  const std::string huge = folder + "/huge";
   WriteTextFile(huge, "");
   std::filesystem::resize_file(huge, (std::uintmax_t{256} << 20) + 1);  // sparse
-  for (const std::string& path : {fifo, huge, folder.path(), folder.path() + "/missing"}) {
+  for (const std::string& path : {fifo, huge, folder, folder + "/missing"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(Sha256OfFile(path), std::nullopt);
   }

@@ -18,25 +18,25 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SettingsFile, ReadsOnlyRegularFilesWithinTheCap) {
-  const TempFolder folder;
-  const std::string regular = folder.path() + "/regular";
+  const ScopedTempDir folder_dir;
+  const std::string folder = folder_dir.path().string();
+  const std::string regular = folder + "/regular";
   WriteTextFile(regular, "game:\n  prefix: /x\n");
-  const std::string at_cap = folder.path() + "/at-cap";
+  const std::string at_cap = folder + "/at-cap";
   WriteTextFile(at_cap, std::string(kMaxWholeFileSize, 'x'));
-  const std::string over_cap = folder.path() + "/over-cap";
+  const std::string over_cap = folder + "/over-cap";
   WriteTextFile(over_cap, "");
   fs::resize_file(over_cap, kMaxWholeFileSize + 1);
-  const std::string fifo = folder.path() + "/fifo";
+  const std::string fifo = folder + "/fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes it: opening must not wait
-  const std::string zero = folder.path() + "/zero";
+  const std::string zero = folder + "/zero";
   fs::create_symlink("/dev/zero", zero);
-  const std::string loop = folder.path() + "/loop";
+  const std::string loop = folder + "/loop";
   fs::create_symlink("loop", loop);
 
   EXPECT_EQ(ReadWholeFile(regular), "game:\n  prefix: /x\n");
   EXPECT_EQ(ReadWholeFile(at_cap).value_or("").size(), kMaxWholeFileSize);
-  for (const std::string& refused :
-       {over_cap, fifo, zero, loop, folder.path(), folder.path() + "/missing"}) {
+  for (const std::string& refused : {over_cap, fifo, zero, loop, folder, folder + "/missing"}) {
     SCOPED_TRACE(refused);
     EXPECT_FALSE(ReadWholeFile(refused));
   }

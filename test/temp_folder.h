@@ -1,34 +1,36 @@
 #ifndef QUILLBAX_TEST_TEMP_FOLDER_H_
 #define QUILLBAX_TEST_TEMP_FOLDER_H_
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
 namespace quillbax {
 
-// A fresh folder for one test, removed with everything in it after it.
-class TempFolder {
+// A fresh, empty folder, removed with everything in it when the test ends.
+class ScopedTempDir {
  public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quillbax-test.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  ScopedTempDir() : ScopedTempDir(std::filesystem::temp_directory_path()) {}
+  explicit ScopedTempDir(const std::filesystem::path& parent) {
+    std::random_device random;
+    path_ = parent / ("quillbax-test-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(path_);
   }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+  ~ScopedTempDir() {
     std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
-  // Empty when no folder could be made.
-  const std::string& path() const { return path_; }
+
+  const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::string path_;
+  std::filesystem::path path_;
 };
 
 // Writes `text` as the whole file at `path`, making the folders it is in.
