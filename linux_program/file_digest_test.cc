@@ -43,11 +43,24 @@ TEST(Sha256OfFile, NothingForWhatIsNoFileToRead) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // with no writer: a blocking open would wait
   const std::string huge = folder + "/huge";
   WriteTextFile(huge, "");
-  std::filesystem::resize_file(huge, (std::uintmax_t{256} << 20) + 1);  // sparse
+  std::filesystem::resize_file(huge, kMostDigested + 1);  // sparse
   for (const std::string& path : {fifo, huge, folder, folder + "/missing"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(Sha256OfFile(path), std::nullopt);
   }
+}
+
+// The bound holds by what is read, not only by the size the file gives: a file in /proc says
+// it is empty, and one that grows while it is read ends later than its size said.
+TEST(Sha256OfFile, ReadsNoMoreThanItsBoundWhateverTheSizeSays) {
+  const std::string status = "/proc/self/status";  // over a hundred bytes; its size says 0
+  ASSERT_TRUE(Sha256OfFile(status));
+  EXPECT_EQ(Sha256OfFile(status, 100), std::nullopt);
+  const ScopedTempDir folder;
+  const std::string abc = folder.path().string() + "/abc";
+  WriteTextFile(abc, "abc");
+  EXPECT_TRUE(Sha256OfFile(abc, 3));
+  EXPECT_EQ(Sha256OfFile(abc, 2), std::nullopt);
 }
 
 }  // namespace
