@@ -12,14 +12,28 @@ cache=/var/cache/quillbax
 root=$cache/$release
 [ "$(id -u)" = 0 ] || { echo "old-debian: needs root for a chroot; skipped"; exit 77; }
 
+# The chroot and the folder inside it are the machine's, not this build's: two checkouts' runs
+# (ctest's lock holds only within one) take turns.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
+
 if [ ! -f "$root/.complete" ]; then
   command -v debootstrap >/dev/null || { echo "old-debian: debootstrap is missing (tools/install-deps)"; exit 1; }
   mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
            awk '$2 == "bookworm" && !seen { print $1; seen = 1 }')
-  mkdir -p "$cache"
-  rm -rf "$root.partial"
+  # debootstrap mounts /proc (and more) inside the chroot it makes. Run in a mount namespace of
+  # its own, those mounts go with it however it ends (ctest's time-out kills it mid-way); a
+  # partial chroot that an older run left mounted is unmounted before it is removed, so that
+  # rm never walks into a live /proc.
+  if [ -d "$root.partial" ]; then
+    awk -v under="$root.partial/" 'index($2, under) == 1 { print $2 }' /proc/self/mounts |
+      sort -r | while read -r point; do umount -l "$point"; done
+    rm -rf --one-file-system "$root.partial"
+  fi
   echo "old-debian: making a $release chroot in $root (once)"
-  debootstrap --variant=minbase "$release" "$root.partial" "${mirror:-http://deb.debian.org/debian/}" \
+  unshare --mount --propagation private \
+    debootstrap --variant=minbase "$release" "$root.partial" "${mirror:-http://deb.debian.org/debian/}" \
     >"$work/debootstrap.log" 2>&1 || { tail -20 "$work/debootstrap.log"; exit 1; }
   touch "$root.partial/.complete"
   rm -rf "$root"
