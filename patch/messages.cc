@@ -81,18 +81,14 @@ OutcomeMessage MessageFor(Outcome outcome) {
 }
 
 std::optional<std::string_view> LatinForm(std::string_view cp1251_text) {
-  const struct {
-    std::string_view russian, latin;
-  } forms[] = {
-      {kNotInstalled.view(), kNotInstalledLatin.view()},
-      {kUnsupported.view(), kUnsupportedLatin.view()},
-      {kReadFailed.view(), kReadFailedLatin.view()},
-      {kWriteFailed.view(), kWriteFailedLatin.view()},
-      {kPatched.view(), kPatchedLatin.view()},
-  };
-  for (const auto& form : forms) {
-    if (form.russian == cp1251_text) return form.latin;
-  }
+  // One comparison after another, no table: the Windows program, which never calls this, then
+  // keeps none of the Latin forms either (the linker drops an unused function with its data,
+  // but keeps a table it cannot tell from the object's other data).
+  if (cp1251_text == kNotInstalled.view()) return kNotInstalledLatin.view();
+  if (cp1251_text == kUnsupported.view()) return kUnsupportedLatin.view();
+  if (cp1251_text == kReadFailed.view()) return kReadFailedLatin.view();
+  if (cp1251_text == kWriteFailed.view()) return kWriteFailedLatin.view();
+  if (cp1251_text == kPatched.view()) return kPatchedLatin.view();
   return std::nullopt;
 }
 
