@@ -12,6 +12,7 @@ stand-in game.
 """
 import hashlib
 import os
+import pty
 import pwd
 import shutil
 import subprocess
@@ -19,6 +20,8 @@ import sys
 import time
 
 import yaml
+
+import terminal_run
 
 from launcher_files import (bottles_settings, faugus_json, faugus_settings, heroic_game,
                             heroic_settings, libraryfolders, lutris_game,
@@ -111,6 +114,37 @@ LOCALES = [
     ({"LANG": "de_DE.ISO-8859-1"}, "en", "latin-1"),
     ({"LANGUAGE": "ru", "LANG": "de_DE"}, "en", "latin-1"),
 ]
+
+
+def on_terminal(home, env):
+    """Runs the program in `home` on a pseudo-terminal, its controlling terminal, as a person
+    at a terminal runs it, with the locale variables `env`, and presses Enter once it waits for
+    it: (whether it waited, its status or None, what the terminal showed)."""
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("WINEPREFIX", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY",
+                                "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG",
+                                "LANGUAGE")}
+    environment.update(HOME=home, LANG="C.UTF-8")
+    environment.update(env)
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.chdir(home)
+        os.execve(PROGRAM, [PROGRAM], environment)
+    try:
+        status, shown = terminal_run.watch(pid, terminal, until_reading=True)
+        waited = status is None and terminal_run.reading_standard_input(pid)
+        if waited:
+            os.write(terminal, b"\n")
+            status, more = terminal_run.watch(pid, terminal, until_reading=False)
+            shown += more
+        if status is None:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+        else:
+            shown += terminal_run.drain(terminal, terminal_run.TIMEOUT)
+        return waited, status, shown
+    finally:
+        os.close(terminal)
 
 
 def run(home, *arguments, env=None, timeout=60):
@@ -849,6 +883,21 @@ def main():
               missing.returncode == 1 and ascii_only and
               all(e in t and o not in t for e, o, t in zip(expected, other, texts)),
               "\n".join(t[:300] for t in texts))
+        # At a terminal too: the message, the reason and the question whether to close, all in
+        # the terminal's set.
+        waited, status, shown = on_terminal(none_home, locale)
+        prompt = ["Нажмите Enter, чтобы закрыть.", "Press Enter to close."]
+        if want != "ru":
+            prompt.reverse()
+        try:
+            screen = shown.decode(encoding)
+        except UnicodeDecodeError as error:
+            screen = f"(not {encoding}: {error})"
+        check(f"at a terminal in {locale}: the message and the question, in {encoding}",
+              waited and status == 1 and game_lines[0].replace("\n", "\r\n") in screen and
+              game_lines[1].split("\n")[1] not in screen and prompt[0] in screen and
+              prompt[1] not in screen and (encoding not in ("ascii", "latin-1") or shown.isascii()),
+              screen)
 
     # In every set, each suggested command, pasted back as the terminal shows it (the same
     # bytes), names the very folder: what the set cannot show, as $'\x..' of the name's bytes.
