@@ -14,9 +14,9 @@ namespace quillbax {
 std::string GameMessageForTerminal(std::string_view cp1251_text);
 
 // The message on the terminal: its title, its text in the terminal's character set (see
-// GameMessageForTerminal) and "[ OK ]"; errors on standard
-// error, the rest on standard output. An error is followed by one line on standard error that
-// says why, `reason` (which file, and the system's own words), when there is one.
+// GameMessageForTerminal) and "[ OK ]"; errors on standard error, the rest on standard output.
+// An error is followed by one line on standard error that says why, `reason` (which file, and
+// the system's own words), when there is one.
 // Waits for Enter, as a message box waits for "OK", only where the person can see the message
 // and answer it: standard input and the stream the message went to are both terminals, and
 // `may_wait`. A message that cannot be written is reported on standard error; it changes no
