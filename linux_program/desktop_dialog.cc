@@ -52,7 +52,7 @@ void LogShown(const std::string& tool, const std::string& title, std::string_vie
   SayOnStandardError(Say(texts::kShownInWindow, {tool, title}));
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string line = Shown(text.substr(0, end));
+    const std::string line = ForTerminal(Shown(text.substr(0, end)));
     std::fprintf(stderr, "%s%s\n", line.empty() ? "" : "  ", line.c_str());
     text.remove_prefix(std::min(end + 1, text.size()));
   }
@@ -120,7 +120,7 @@ void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
     fallback_.Show(kind, cp1251_text);
     return;
   }
-  LogShown(shown_by, title, message);
+  LogShown(shown_by, title, GameMessageForTerminal(cp1251_text));
   if (!why.empty()) SayOnStandardError(why);
 }
 

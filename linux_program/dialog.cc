@@ -6,17 +6,28 @@
 #include <cstdio>
 #include <cstring>
 
+#include "linux_program/locale_choice.h"
 #include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
+#include "patch/messages.h"
 #include "text/utf8.h"
 
 namespace quillbax {
 
+std::string GameMessageForTerminal(std::string_view cp1251_text) {
+  if (!HasCyrillic(ProcessLocale().terminal_charset)) {
+    if (const std::optional<std::string_view> latin = LatinForm(cp1251_text)) {
+      return std::string(*latin);
+    }
+  }
+  return Cp1251ToUtf8(cp1251_text);
+}
+
 void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   const bool error = kind == DialogKind::kError;
   FILE* out = error ? stderr : stdout;
-  const std::string text = ForTerminal(Cp1251ToUtf8(cp1251_text));
+  const std::string text = ForTerminal(GameMessageForTerminal(cp1251_text));
   errno = 0;
   const bool shown = std::fprintf(out, "%s\n\n%s\n\n[ OK ]\n", error ? "Error" : "Information",
                                   text.c_str()) >= 0 &&

@@ -2,15 +2,21 @@
 #define QUILLBAX_LINUX_PROGRAM_DIALOG_H_
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "patch/dialog.h"
 
 namespace quillbax {
 
-// The message on the terminal: its title, its text in UTF-8 and "[ OK ]"; errors on standard
-// error, the rest on standard output. An error is followed by one line on standard error that
-// says why, `reason` (which file, and the system's own words), when there is one.
+// The game's message (Windows-1251) in UTF-8 for the terminal: as it stands, or, where the
+// terminal's character set has no Cyrillic, in its Latin form (LatinForm).
+std::string GameMessageForTerminal(std::string_view cp1251_text);
+
+// The message on the terminal: its title, its text in the terminal's character set (see
+// GameMessageForTerminal) and "[ OK ]"; errors on standard error, the rest on standard output.
+// An error is followed by one line on standard error that says why, `reason` (which file, and
+// the system's own words), when there is one.
 // Waits for Enter, as a message box waits for "OK", only where the person can see the message
 // and answer it: standard input and the stream the message went to are both terminals, and
 // `may_wait`. A message that cannot be written is reported on standard error; it changes no

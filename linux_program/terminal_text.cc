@@ -31,14 +31,15 @@ void AppendEscaped(unsigned char byte, std::string& out) {
 }
 
 // Hands `keep` each run of `text` that may be shown as it stands and `escape` each byte that
-// may not: those of control characters and of what is no valid UTF-8.
+// may not: those of control characters and of what is no valid UTF-8, and, unless `all_utf8`,
+// of every character past ASCII.
 template <typename Keep, typename Escape>
-void SplitShowable(std::string_view text, Keep keep, Escape escape) {
+void SplitShowable(std::string_view text, Keep keep, Escape escape, bool all_utf8 = true) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t start = pos;
     const std::optional<char32_t> code = DecodeUtf8(text, pos);
-    if (code && *code >= 0x20 && !(*code >= 0x7f && *code <= 0x9f)) {
+    if (code && *code >= 0x20 && !(*code >= 0x7f && *code <= 0x9f) && (all_utf8 || *code < 0x80)) {
       keep(text.substr(start, pos - start));
       continue;
     }
@@ -62,9 +63,14 @@ std::string Shown(std::string_view text) {
 }
 
 std::string ShellWord(std::string_view text) {
+  return ShellWord(text, ProcessLocale().terminal_charset);
+}
+
+std::string ShellWord(std::string_view text, Charset charset) {
+  const bool all_utf8 = charset == Charset::kUtf8;
   bool plain = true;
   SplitShowable(
-      text, [](std::string_view) {}, [&](unsigned char) { plain = false; });
+      text, [](std::string_view) {}, [&](unsigned char) { plain = false; }, all_utf8);
   std::string word = plain ? "'" : "$'";
   SplitShowable(
       text,
@@ -79,7 +85,7 @@ std::string ShellWord(std::string_view text) {
           }
         }
       },
-      [&](unsigned char byte) { AppendEscaped(byte, word); });
+      [&](unsigned char byte) { AppendEscaped(byte, word); }, all_utf8);
   return word + "'";
 }
 

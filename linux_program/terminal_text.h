@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace quillbax {
 
 // `text` made safe for a terminal or a log: always valid UTF-8 without control characters.
@@ -15,7 +17,11 @@ std::string Shown(std::string_view text);
 
 // `text` as one word of a bash or zsh command line that reads back as exactly its bytes, and
 // that shows nothing raw that Shown would escape: '…' where that is so as it stands, else
-// $'…' with such bytes as \xNN.
+// $'…' with such bytes as \xNN. Written for a terminal in `charset`: in any but UTF-8, every
+// byte past ASCII is such a byte too, for there a character would be shown, and pasted back,
+// as other bytes than the name's own (or as '?'), and the command would name another folder.
+std::string ShellWord(std::string_view text, Charset charset);
+// The same for this process's terminal (see ProcessLocale).
 std::string ShellWord(std::string_view text);
 
 // UTF-8 text in the character set of this process's terminal (see ProcessLocale).

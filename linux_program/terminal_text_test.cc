@@ -83,16 +83,27 @@ TEST(ShellWord, ReadsBackAsTheSameBytes) {
       "/home/player/$HOME `id` $(id) ! * ? ~ {a,b} \"quoted\" #",
       "/home/player/\\xc2\\x9b",
       "/home/player/\xc2\x9b",
+      "/home/player/Café",
   };
-  for (const std::string& text : words) {
-    const std::string word = ShellWord(text);
-    SCOPED_TRACE(Shown(text) + " as " + word);
-    EXPECT_EQ(Shown(word), word);
-    EXPECT_EQ(ReadBack("bash", word), text);
-    if (::access("/bin/zsh", X_OK) == 0) {
-      EXPECT_EQ(ReadBack("zsh", word), text);
+  for (const Charset charset : {Charset::kUtf8, Charset::kKoi8R, Charset::kKoi8U, Charset::kCp1251,
+                                Charset::kIso8859_5, Charset::kLatin1, Charset::kOther}) {
+    for (const std::string& text : words) {
+      const std::string word = ShellWord(text, charset);
+      SCOPED_TRACE(Shown(text) + " as " + word + " in set " +
+                   std::to_string(static_cast<int>(charset)));
+      EXPECT_EQ(Shown(word), word);
+      if (charset != Charset::kUtf8) {
+        // Shown as the same bytes in any set, and so pasted back as them.
+        EXPECT_EQ(FromUtf8(word, Charset::kOther), word);
+      }
+      EXPECT_EQ(ReadBack("bash", word), text);
+      if (::access("/bin/zsh", X_OK) == 0) {
+        EXPECT_EQ(ReadBack("zsh", word), text);
+      }
     }
   }
+  EXPECT_EQ(ShellWord("/home/player/Café", Charset::kUtf8), "'/home/player/Café'");
+  EXPECT_EQ(ShellWord("/home/player/Café", Charset::kKoi8R), "$'/home/player/Caf\\xc3\\xa9'");
 }
 
 }  // namespace

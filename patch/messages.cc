@@ -31,6 +31,34 @@ constexpr auto kPatched = Concat(ToCp1251(u8"Игра: The Quillbax Show (Кви
                                           u8"Обновления для игр ищите на\n"),
                                  ToCp1251(kPublisherHost));
 
+// The same lines in Latin letters, by GOST 7.79-2000 system B (ISO 9:1995's transliteration
+// with letter pairs in place of diacritics), for terminals whose character set has no Cyrillic.
+// ASCII, so ToCp1251 leaves each byte as it is.
+constexpr auto kNotInstalledLatin = ToCp1251(
+    u8"Igra: The Quillbax Show (Kvill Shou)\n"
+    u8"Ne ustanovlena na vashem komp`yutere");
+
+constexpr auto kUnsupportedLatin = ToCp1251(
+    u8"Igra: The Quillbax Show (Kvill Shou)\n"
+    u8"E`ta versiya igry` ne podderzhivaetsya");
+
+constexpr auto kReadFailedLatin = ToCp1251(
+    u8"Igra: The Quillbax Show (Kvill Shou)\n"
+    u8"Ne udalos` prochitat` fajl igry`\n"
+    u8"Poprobujte zapustit` programmu eshhyo raz");
+
+constexpr auto kWriteFailedLatin = ToCp1251(
+    u8"Igra: The Quillbax Show (Kvill Shou)\n"
+    u8"Ne udalos` zapisat` izmeneniya v fajl igry`\n"
+    u8"Poprobujte zapustit` programmu eshhyo raz");
+
+constexpr auto kPatchedLatin = Concat(ToCp1251(u8"Igra: The Quillbax Show (Kvill Shou)\n"
+                                               u8"*** Podklyuchena Muzy`ka v Igre ***\n"
+                                               u8"Priyatnoj Vam Igry`!\n"
+                                               u8"\n"
+                                               u8"Obnovleniya dlya igr ishhite na\n"),
+                                      ToCp1251(kPublisherHost));
+
 }  // namespace
 
 OutcomeMessage MessageFor(Outcome outcome) {
@@ -50,6 +78,18 @@ OutcomeMessage MessageFor(Outcome outcome) {
   }
   // Not reached for any Outcome; the switch above names them all.
   return {DialogKind::kError, kNotInstalled.view()};
+}
+
+std::optional<std::string_view> LatinForm(std::string_view cp1251_text) {
+  // One comparison after another, no table: the Windows program, which never calls this, then
+  // keeps none of the Latin forms either (the linker drops an unused function with its data,
+  // but keeps a table it cannot tell from the object's other data).
+  if (cp1251_text == kNotInstalled.view()) return kNotInstalledLatin.view();
+  if (cp1251_text == kUnsupported.view()) return kUnsupportedLatin.view();
+  if (cp1251_text == kReadFailed.view()) return kReadFailedLatin.view();
+  if (cp1251_text == kWriteFailed.view()) return kWriteFailedLatin.view();
+  if (cp1251_text == kPatched.view()) return kPatchedLatin.view();
+  return std::nullopt;
 }
 
 int TerminalExitStatus(Outcome outcome) {

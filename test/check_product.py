@@ -1,24 +1,32 @@
 #!/usr/bin/env python3
 """Static checks of the shipped 32-bit Windows program: what Wine cannot show by running it.
 
-Usage: check_product.py PROGRAM.exe
+Usage: check_product.py PROGRAM.exe [OBJDUMP]
 Checks the PE headers (PE32, i386, GUI subsystem, Windows XP SP3 as the oldest system, no link
 time stamp, ASLR and DEP with the relocations ASLR needs), the imports (Windows' own DLLs only,
-and only functions that Windows XP SP3 exports), and the resources (MAINICON at 32x32 in 16
-colours, the manifest, the version information).
+only functions that Windows XP SP3 exports, and exactly those docs/how-it-works.md lists), the
+code (every executable section disassembled by OBJDUMP, by default MinGW-w64's
+i686-w64-mingw32-objdump from binutils-mingw-w64-i686: no instruction
+that a Pentium MMX or an AMD K6 lacks), and the resources (MAINICON at 32x32 in 16 colours, the
+manifest, the version information).
 """
+import os
 import re
 import struct
+import subprocess
 import sys
 import unittest
 
 PROGRAM = None
+OBJDUMP = None
+DOCS = os.path.join(os.path.dirname(os.path.dirname(os.path.realpath(__file__))), "docs",
+                    "how-it-works.md")
 
 # Every function below is exported by the named DLL of Windows XP SP3.
 XP_EXPORTS = {
     "advapi32.dll": {"RegCloseKey", "RegOpenKeyExW", "RegQueryValueExW"},
     "kernel32.dll": {
-        "CloseHandle", "CreateFileW", "DeleteCriticalSection", "EnterCriticalSection",
+        "CloseHandle", "CreateFileW", "DeleteCriticalSection", "EnterCriticalSection", "ExitProcess",
         "FlushFileBuffers", "FreeLibrary", "GetFileInformationByHandle", "GetFileType",
         "GetLastError", "GetModuleHandleA", "GetModuleHandleW", "GetProcAddress",
         "GetStartupInfoA", "InitializeCriticalSection", "LeaveCriticalSection", "LoadLibraryA",
@@ -43,6 +51,68 @@ KNOWN_DLLS = {"advapi32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll", "msvc
               "user32.dll"}
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+
+# What the Pentium MMX and the AMD K6, the oldest processors Windows XP runs on, lack (or, for
+# MMX, not every processor XP runs on has): the Pentium Pro's CMOV, FCMOV, FCOMI and FUCOMI and
+# long NOPs (0F 1F: nopw, nopl), the Pentium II's SYSENTER, SYSEXIT, FXSAVE and FXRSTOR, MMX,
+# 3DNow!, SSE and every later extension (any MMX, XMM, YMM or ZMM register, and those of their
+# instructions that name none), and the later single instructions. Mnemonics as objdump
+# prints them, in AT&T syntax (with a size suffix where it adds one).
+NOT_ON_PENTIUM_MMX = re.compile(
+    r"^(cmov\w+|fcmov\w+|fu?comip?|nop[wl]|sysenter|sysexit|syscall|sysret\w*|fxsave\w*|fxrstor\w*"
+    r"|emms|femms|pf\w+|pi2f\w|pswapd|prefetch\w*|[slm]fence|clflush\w*|movnti\w?|maskmovq"
+    r"|ldmxcsr|stmxcsr|v(?!err$|erw$)\w+|popcnt\w?|lzcnt\w?|tzcnt\w?|movbe\w?|crc32\w?|andn\w?|bextr\w?"
+    r"|blsi\w?|blsmsk\w?|blsr\w?|bzhi\w?|shlx|shrx|sarx|rorx|pdep|pext|mulx|adcx|adox"
+    r"|rdtscp|rdrand|rdseed|xgetbv|xsave\w*|xrstor\w*)$")
+VECTOR_REGISTER = re.compile(r"%[xyz]?mm\d")
+
+
+def executable_sections(data):
+    """The names of the sections that hold code (IMAGE_SCN_CNT_CODE) or may run
+    (IMAGE_SCN_MEM_EXECUTE)."""
+    (pe_offset,) = struct.unpack_from("<I", data, 0x3C)
+    _, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe_offset + 4)
+    first = pe_offset + 24 + optional_size
+    names = []
+    for i in range(sections):
+        name = data[first + 40 * i:first + 40 * i + 8].rstrip(b"\0").decode("ascii")
+        (characteristics,) = struct.unpack_from("<I", data, first + 40 * i + 36)
+        if characteristics & (0x20 | 0x20000000):
+            names.append(name)
+    return names
+
+
+def instructions_a_pentium_mmx_lacks(program, section):
+    """[(address, instruction)] in `section` of `program`, disassembled whole."""
+    listing = subprocess.run([OBJDUMP, "-D", "--no-show-raw-insn", "-j", section, program],
+                             capture_output=True, text=True, check=True).stdout
+    found = []
+    for line in listing.splitlines():
+        match = re.match(r"^\s*([0-9a-f]+):\s+(.*)$", line)
+        if not match:
+            continue
+        instruction = match.group(2).strip()
+        words = instruction.split()
+        # Prefixes (rep, lock, data16, ...) come first; the mnemonic is the first word that
+        # is none of them.
+        prefixes = {"rep", "repz", "repe", "repnz", "repne", "lock", "data16", "addr16",
+                    "cs", "ds", "es", "fs", "gs", "ss", "notrack", "bnd"}
+        mnemonic = next((w for w in words if w not in prefixes), "")
+        if NOT_ON_PENTIUM_MMX.match(mnemonic) or VECTOR_REGISTER.search(instruction):
+            found.append((match.group(1), instruction))
+    return found
+
+
+def documented_imports(text):
+    """{dll: set of functions} from the table of docs/how-it-works.md's "What it needs of
+    Windows": rows of `dll` and its functions, each in backquotes."""
+    section = text.split("### What it needs of Windows", 1)[1].split("\n#", 1)[0]
+    imports = {}
+    for line in section.splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) == 2 and re.fullmatch(r"`\w+\.dll`", cells[0]):
+            imports[cells[0].strip("`").lower()] = set(re.findall(r"`(\w+)`", cells[1]))
+    return imports
 
 
 class Pe:
@@ -189,6 +259,24 @@ class ProductTest(unittest.TestCase):
     def test_imports_only_dlls_that_windows_loads_from_the_system_folder(self):
         self.assertLessEqual(set(self.pe.imports()), KNOWN_DLLS)
 
+    def test_imports_exactly_what_the_docs_say_it_needs_of_windows(self):
+        with open(DOCS, encoding="utf-8") as page:
+            documented = documented_imports(page.read())
+        self.assertEqual(documented, self.pe.imports())
+
+    def test_has_no_instruction_a_pentium_mmx_or_amd_k6_lacks(self):
+        with open(PROGRAM, "rb") as f:
+            sections = executable_sections(f.read())
+        self.assertIn(".text", sections)
+        found = {section: instructions_a_pentium_mmx_lacks(PROGRAM, section)
+                 for section in sections}
+        count = sum(len(f) for f in found.values())
+        print("\n%d instructions a Pentium MMX lacks, in %s" % (count, ", ".join(sections)),
+              file=sys.stderr)
+        self.assertEqual(count, 0, "\n".join("%s %s: %s" % (section, address, instruction)
+                                              for section, listed in found.items()
+                                              for address, instruction in listed))
+
     def test_icon_is_mainicon_at_32_by_32_in_16_colours(self):
         group = self.resources[(RT_GROUP_ICON, "MAINICON")]
         _, kind, count = struct.unpack_from("<HHH", group, 0)
@@ -228,6 +316,8 @@ class ProductTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
+    OBJDUMP = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") \
+        else "i686-w64-mingw32-objdump"
     with open(PROGRAM, "rb") as program:
         print("%s: %d bytes" % (PROGRAM, len(program.read())))
     unittest.main(verbosity=2)

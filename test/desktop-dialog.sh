@@ -260,7 +260,7 @@ exit 1
 STUB
 chmod +x "$work/stub/zenity"
 two_prefixes
-search LC_ALL= LC_MESSAGES=ru_RU.UTF-8 PATH="$work/stub"
+search LC_ALL= LANG=C.UTF-8 LC_MESSAGES=ru_RU.UTF-8 PATH="$work/stub"
 finish
 check "Russian locale: the question in Russian" \
   grep -qxF -- "--title=The Quillbax Show: в какой копии включить музыку?" "$work/stub-arguments"

@@ -12,6 +12,7 @@ stand-in game.
 """
 import hashlib
 import os
+import pty
 import pwd
 import shutil
 import subprocess
@@ -19,6 +20,8 @@ import sys
 import time
 
 import yaml
+
+import terminal_run
 
 from launcher_files import (bottles_settings, faugus_json, faugus_settings, heroic_game,
                             heroic_settings, libraryfolders, lutris_game,
@@ -93,6 +96,55 @@ def patched_prefixes(home):
                 if game.read(9) == b":/QUILL/M":
                     found.append(root[: -len("/drive_c/Games/Quillbax")])
     return sorted(found)
+
+
+# The locales the texts are tried in: the variables, the language, and Python's name for the
+# set the output must be in.
+LOCALES = [
+    ({"LANG": "ru_RU.UTF-8"}, "ru", "utf-8"), ({"LC_MESSAGES": "ru_UA.UTF-8"}, "ru", "utf-8"),
+    ({"LC_ALL": "C", "LANG": "ru_RU.UTF-8"}, "en", "ascii"),
+    ({"LC_ALL": "POSIX", "LANGUAGE": "ru"}, "en", "ascii"),
+    ({"LANG": "en_US.UTF-8"}, "en", "utf-8"), ({"LANG": "uk_UA.UTF-8"}, "en", "utf-8"),
+    ({"LANGUAGE": "ru", "LANG": "en_US.UTF-8"}, "ru", "utf-8"),
+    ({"LANGUAGE": "en", "LANG": "ru_RU.UTF-8"}, "en", "utf-8"),
+    ({"LANGUAGE": "ru", "LC_ALL": "C.UTF-8"}, "ru", "utf-8"),  # as ls: C.UTF-8 is not C
+    ({"LANG": "C.UTF-8"}, "en", "utf-8"),
+    ({"LANG": "ru_RU.KOI8-R"}, "ru", "koi8_r"), ({"LANG": "ru_RU.CP1251"}, "ru", "cp1251"),
+    ({"LANG": "ru_RU"}, "ru", "iso8859_5"), ({"LANG": "ru_UA"}, "ru", "koi8_u"),
+    ({"LANG": "de_DE.ISO-8859-1"}, "en", "latin-1"),
+    ({"LANGUAGE": "ru", "LANG": "de_DE"}, "en", "latin-1"),
+]
+
+
+def on_terminal(home, env):
+    """Runs the program in `home` on a pseudo-terminal, its controlling terminal, as a person
+    at a terminal runs it, with the locale variables `env`, and presses Enter once it waits for
+    it: (whether it waited, its status or None, what the terminal showed)."""
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("WINEPREFIX", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY",
+                                "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG",
+                                "LANGUAGE")}
+    environment.update(HOME=home, LANG="C.UTF-8")
+    environment.update(env)
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.chdir(home)
+        os.execve(PROGRAM, [PROGRAM], environment)
+    try:
+        status, shown = terminal_run.watch(pid, terminal, until_reading=True)
+        waited = status is None and terminal_run.reading_standard_input(pid)
+        if waited:
+            os.write(terminal, b"\n")
+            status, more = terminal_run.watch(pid, terminal, until_reading=False)
+            shown += more
+        if status is None:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+        else:
+            shown += terminal_run.drain(terminal, terminal_run.TIMEOUT)
+        return waited, status, shown
+    finally:
+        os.close(terminal)
 
 
 def run(home, *arguments, env=None, timeout=60):
@@ -790,25 +842,23 @@ def main():
     home = new_home("locale")
     make_prefix(f"{home}/.wine")
     make_prefix(f"{home}/Games/quillbax")
-    # LANGUAGE first, as gettext takes it (not in the C locale); text in the terminal's
-    # character set where it is KOI8-R or Windows-1251.
-    for locale, want, encoding in [
-            ({"LANG": "ru_RU.UTF-8"}, "ru", "utf-8"), ({"LC_MESSAGES": "ru_UA.UTF-8"}, "ru", "utf-8"),
-            ({"LC_ALL": "C", "LANG": "ru_RU.UTF-8"}, "en", "utf-8"),
-            ({"LANG": "en_US.UTF-8"}, "en", "utf-8"), ({"LANG": "uk_UA.UTF-8"}, "en", "utf-8"),
-            ({"LANGUAGE": "ru", "LANG": "en_US.UTF-8"}, "ru", "utf-8"),
-            ({"LANGUAGE": "en", "LANG": "ru_RU.UTF-8"}, "en", "utf-8"),
-            ({"LANGUAGE": "ru", "LANG": "C.UTF-8"}, "en", "utf-8"),
-            ({"LANG": "ru_RU.KOI8-R"}, "ru", "koi8_r"), ({"LANG": "ru_RU.CP1251"}, "ru", "cp1251")]:
+    none_home = new_home("locale-not-found")
+    # LANGUAGE first, as gettext takes it (not in the locale C or POSIX); text in the terminal's
+    # character set, as glibc's locale of that name has it: the name's own, else glibc's for
+    # the name ("ru_RU" is ISO-8859-5, "ru_UA" KOI8-U, "de_DE" ISO-8859-1), ASCII for C. In a
+    # set without Cyrillic the texts are English and the game's lines in Latin letters.
+    for locale, want, encoding in LOCALES:
         several = run(home, env=locale)
         listed = run(home, "--list", env=locale)
         helped = run(home, "--help", env=locale)
         misused = run(home, "--bogus", env=locale)
+        missing = run(none_home, env=locale)
+        streams = [several and several.stderr, listed and listed.stdout, helped and helped.stdout,
+                   misused and misused.stderr, missing and missing.stderr]
         try:
-            texts = [text_of(several, encoding=encoding), text_of(listed, "stdout", encoding),
-                     text_of(helped, "stdout", encoding), text_of(misused, encoding=encoding)]
+            texts = [(b or b"").decode(encoding) for b in streams]
         except UnicodeDecodeError as error:
-            texts = [f"(not {encoding}: {error})"] * 4
+            texts = [f"(not {encoding}: {error})"] * len(streams)
         russian = ["игра зарегистрирована в нескольких префиксах Wine (всего: 2); ничего не изменено",
                    "Копий игры: 2; остатков старых установок: 0", "Использование: quillbax_ptch",
                    "принимает только аргументы --non-interactive, --prefix КАТАЛОГ"]
@@ -816,12 +866,63 @@ def main():
                    "Copies of the game: 2; copies left behind: 0", "Usage: quillbax_ptch",
                    "takes no arguments but --non-interactive, --prefix DIR"]
         if encoding != "utf-8":
-            # The quotes KOI8-R lacks are plain there.
+            # The quotes the 8-bit sets lack are plain there.
             russian = [line.replace("«", '"').replace("»", '"') for line in russian]
         expected, other = (russian, english) if want == "ru" else (english, russian)
-        check(f"texts in {want} for {locale}", several is not None and several.returncode == 64 and
+        # The game's own lines: as they are wherever Cyrillic can be written, else in Latin.
+        game_lines = ["Игра: The Quillbax Show (Квилл Шоу)\nНе установлена на вашем компьютере",
+                      "Igra: The Quillbax Show (Kvill Shou)\nNe ustanovlena na vashem komp`yutere"]
+        if encoding in ("ascii", "latin-1"):
+            game_lines.reverse()
+        expected, other = expected + game_lines[:1], other + game_lines[1:]
+        # Where Russian cannot be written, nothing but ASCII is (the folders here are ASCII).
+        ascii_only = encoding not in ("ascii", "latin-1") or all(
+            b is not None and b.isascii() for b in streams)
+        check(f"texts in {want} for {locale}, in {encoding}",
+              several is not None and several.returncode == 64 and missing is not None and
+              missing.returncode == 1 and ascii_only and
               all(e in t and o not in t for e, o, t in zip(expected, other, texts)),
               "\n".join(t[:300] for t in texts))
+        # At a terminal too: the message, the reason and the question whether to close, all in
+        # the terminal's set.
+        waited, status, shown = on_terminal(none_home, locale)
+        prompt = ["Нажмите Enter, чтобы закрыть.", "Press Enter to close."]
+        if want != "ru":
+            prompt.reverse()
+        try:
+            screen = shown.decode(encoding)
+        except UnicodeDecodeError as error:
+            screen = f"(not {encoding}: {error})"
+        check(f"at a terminal in {locale}: the message and the question, in {encoding}",
+              waited and status == 1 and game_lines[0].replace("\n", "\r\n") in screen and
+              game_lines[1].split("\n")[1] not in screen and prompt[0] in screen and
+              prompt[1] not in screen and (encoding not in ("ascii", "latin-1") or shown.isascii()),
+              screen)
+
+    # In every set, each suggested command, pasted back as the terminal shows it (the same
+    # bytes), names the very folder: what the set cannot show, as $'\x..' of the name's bytes.
+    home = new_home("locale-commands")
+    folders = [f"{home}/Games/Café", f"{home}/Games/Квилл Шоу"]
+    for folder in folders:
+        make_prefix(folder)
+    for locale, want, encoding in LOCALES:
+        result = run(home, env=locale)
+        err = result.stderr if result else b""
+        try:
+            err.decode(encoding)
+            decoded = True
+        except UnicodeDecodeError:
+            decoded = False
+        commands = [line.replace(os.fsencode(PROGRAM), b"quillbax_ptch", 1)
+                    for line in err.split(b"\n") if line.startswith(os.fsencode(f"  {PROGRAM} --prefix "))]
+        named = []
+        for command in commands:
+            said = subprocess.run(["bash", "-c", b'quillbax_ptch() { printf %s "$2"; }\n' + command],
+                                  capture_output=True, env={**os.environ, **locale})
+            named.append(os.fsdecode(said.stdout))
+        check(f"suggested commands for {locale}, in {encoding}: each names its folder",
+              result is not None and result.returncode == 64 and decoded and
+              sorted(named) == sorted(folders), err.decode("latin-1") + f"\n  named: {named!r}")
     home = new_home("locale-none")
     result = run(home, env={"LANG": "ru_RU.UTF-8"})
     err = text_of(result)

@@ -56,7 +56,8 @@ echo "   ($release: ${libc%%$'\n'*})"
 check "the chroot is $release" grep -q "^11\." "$root/etc/debian_version"
 check "it runs there" sh -c 'chroot "$0" "$1/quillbax_ptch" --version | grep -q "^quillbax_ptch "' "$root" "$inside"
 status=0
-chroot "$root" env -i HOME=/root "$inside/quillbax_ptch" --prefix "$inside/prefix" </dev/null \
+# In a UTF-8 locale (Debian's C.UTF-8): in C, whose set is ASCII, the message is in Latin letters.
+chroot "$root" env -i HOME=/root LANG=C.UTF-8 "$inside/quillbax_ptch" --prefix "$inside/prefix" </dev/null \
   >"$work/stdout" 2>"$work/stderr" || status=$?
 check "it patches a stand-in game there (exit $status)" test "$status" = 0
 check "the game was patched" \

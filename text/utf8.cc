@@ -1,6 +1,6 @@
 #include "text/utf8.h"
 
-#include <span>
+#include <iterator>
 
 namespace quillbax {
 
@@ -58,16 +58,67 @@ constexpr char16_t kKoi8RHigh[128] = {
 };
 // clang-format on
 
+// KOI8-U (RFC 2319) is KOI8-R with these eight box-drawing bytes given to Ukrainian letters.
+constexpr struct {
+  unsigned char byte;
+  char16_t code;
+} kKoi8UOwn[] = {
+    {0xA4, 0x0454}, {0xA6, 0x0456}, {0xA7, 0x0457}, {0xAD, 0x0491},  // є і ї ґ
+    {0xB4, 0x0404}, {0xB6, 0x0406}, {0xB7, 0x0407}, {0xBD, 0x0490},  // Є І Ї Ґ
+};
+
+std::optional<char> Koi8Byte(char32_t c, Charset charset) {
+  if (charset == Charset::kKoi8U) {
+    for (const auto& own : kKoi8UOwn) {
+      if (own.code == c) return static_cast<char>(own.byte);
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kKoi8RHigh); ++i) {
+    if (kKoi8RHigh[i] != c) continue;
+    const auto byte = static_cast<unsigned char>(0x80 + i);
+    if (charset == Charset::kKoi8U) {
+      for (const auto& own : kKoi8UOwn) {
+        if (own.byte == byte) return std::nullopt;
+      }
+    }
+    return static_cast<char>(byte);
+  }
+  return std::nullopt;
+}
+
+// ISO-8859-5: Ё to Џ from 0xA1 (less the soft hyphen's 0xAD), А to я from 0xB0, ё to џ from
+// 0xF1 (less § at 0xFD), № at 0xF0.
+std::optional<char> Iso8859_5Byte(char32_t c) {
+  if (c == 0x00A0 || c == 0x00AD) return static_cast<char>(c);
+  if (c == 0x00A7) return static_cast<char>(0xFD);
+  if (c == 0x2116) return static_cast<char>(0xF0);
+  if (c >= 0x0401 && c <= 0x045F && c != 0x040D && c != 0x0450 && c != 0x045D) {
+    return static_cast<char>(0xA0 + (c - 0x0400));
+  }
+  return std::nullopt;
+}
+
 // The byte that stands for `c` in `charset`'s upper half, where it has one.
 std::optional<char> EightBitByte(char32_t c, Charset charset) {
-  if (charset == Charset::kCp1251 && c >= 0x410 && c <= 0x44F) {
-    return static_cast<char>(0xC0 + (c - 0x410));
-  }
-  const std::span<const char16_t> high = charset == Charset::kCp1251
-                                             ? std::span<const char16_t>(kCp1251High)
-                                             : std::span<const char16_t>(kKoi8RHigh);
-  for (std::size_t i = 0; i < high.size(); ++i) {
-    if (high[i] == c) return static_cast<char>(0x80 + i);
+  switch (charset) {
+    case Charset::kCp1251:
+      if (c >= 0x410 && c <= 0x44F) return static_cast<char>(0xC0 + (c - 0x410));
+      for (std::size_t i = 0; i < std::size(kCp1251High); ++i) {
+        if (kCp1251High[i] == c) return static_cast<char>(0x80 + i);
+      }
+      return std::nullopt;
+    case Charset::kKoi8R:
+    case Charset::kKoi8U:
+      return Koi8Byte(c, charset);
+    case Charset::kIso8859_5:
+      return Iso8859_5Byte(c);
+    case Charset::kLatin1:
+      // U+0080 to U+009F are C1 controls, never shown as they stand.
+      if (c >= 0xA0 && c <= 0xFF) return static_cast<char>(c);
+      return std::nullopt;
+    case Charset::kUtf8:
+    case Charset::kOther:
+      break;
   }
   return std::nullopt;
 }
@@ -98,6 +149,10 @@ std::string_view PlainStandIn(char32_t c) {
 
 }  // namespace
 
+bool HasCyrillic(Charset charset) {
+  return charset != Charset::kOther && charset != Charset::kLatin1;
+}
+
 std::string FromUtf8(std::string_view utf8, Charset charset) {
   if (charset == Charset::kUtf8) return std::string(utf8);
   std::string out;
@@ -115,8 +170,7 @@ std::string FromUtf8(std::string_view utf8, Charset charset) {
       out += static_cast<char>(*c);
       continue;
     }
-    const std::optional<char> byte =
-        charset == Charset::kOther ? std::nullopt : EightBitByte(*c, charset);
+    const std::optional<char> byte = EightBitByte(*c, charset);
     if (byte) {
       out += *byte;
     } else {

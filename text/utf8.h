@@ -20,15 +20,19 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 // rest of the Linux program's start.
 std::string Cp1251ToUtf8(std::string_view text);
 
-// The character sets text may have to reach a terminal in: UTF-8, the two 8-bit sets of
-// Russian locales other than UTF-8, and any other (ASCII, ISO-8859-*), in which Russian cannot
-// be written.
-enum class Charset { kUtf8, kKoi8R, kCp1251, kOther };
+// The character sets text may have to reach a terminal in: UTF-8; the 8-bit sets of Russian
+// and Ukrainian locales (KOI8-R, KOI8-U, Windows-1251, ISO-8859-5); ISO-8859-1 (Latin-1), the
+// set of many locales named without one ("de_DE", "en_US"), which has no Cyrillic; and any
+// other (ASCII, the rest of ISO-8859-*), of which only ASCII is used.
+enum class Charset { kUtf8, kKoi8R, kCp1251, kOther, kKoi8U, kIso8859_5, kLatin1 };
 
-// UTF-8 text in `charset`. UTF-8 stays as it stands; in KOI8-R or Windows-1251 each character
-// that has a form there takes it, the typographic ones that lack it a plain stand-in (« and »
-// as ", — and – as -, … as ...), and any other, or a byte that is no UTF-8, becomes '?'. In
-// kOther only ASCII passes, the rest as '?'.
+// Whether Russian can be written in `charset`.
+bool HasCyrillic(Charset charset);
+
+// UTF-8 text in `charset`. UTF-8 stays as it stands; in the 8-bit sets each character that has
+// a form there takes it, the typographic ones that lack it a plain stand-in (« and » as ", —
+// and – as -, … as ...), and any other, or a byte that is no UTF-8, becomes '?'. In kOther
+// only ASCII passes, the rest as '?'.
 std::string FromUtf8(std::string_view utf8, Charset charset);
 
 // Hands `emit` the UTF-16 units of the code point `code`: one, or a surrogate pair. False as

@@ -57,8 +57,9 @@ TEST(DecodeUtf8Test, OverlongFormsMakeTheWholeTextInvalid) {
 }
 
 // `utf8` in `charset` as the C library's iconv writes it; nothing where it cannot.
-std::optional<std::string> Iconv(const char* charset, const std::string& utf8) {
-  const iconv_t converter = iconv_open(charset, "UTF-8");
+std::optional<std::string> Iconv(const char* charset, const std::string& utf8,
+                                 const char* from = "UTF-8") {
+  const iconv_t converter = iconv_open(charset, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
   char* in_at = in.data();
@@ -76,13 +77,47 @@ TEST(FromUtf8Test, RussianTextAsIconvWritesItInEachRussianCharacterSet) {
       "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ абвгдеёжзийклмнопрстуфхцчшщъыьэюя: "
       "файл занят, закройте игру (C:\\Games\\quillbax.exe) 100%";
   for (const auto& [charset, name] :
-       {std::pair{Charset::kKoi8R, "KOI8-R"}, std::pair{Charset::kCp1251, "CP1251"}}) {
+       {std::pair{Charset::kKoi8R, "KOI8-R"}, std::pair{Charset::kKoi8U, "KOI8-U"},
+        std::pair{Charset::kCp1251, "CP1251"}, std::pair{Charset::kIso8859_5, "ISO-8859-5"}}) {
     SCOPED_TRACE(name);
     const std::optional<std::string> expected = Iconv(name, russian);
     ASSERT_TRUE(expected);
     EXPECT_EQ(FromUtf8(russian, charset), *expected);
   }
   EXPECT_EQ(FromUtf8(russian, Charset::kUtf8), russian);
+}
+
+// Each byte of each 8-bit set's upper half that iconv reads as a character (not a C1 control)
+// is the one that character is written as.
+TEST(FromUtf8Test, WritesEachCharacterOfEachSetAsTheByteIconvReadsAsIt) {
+  for (const auto& [charset, name] :
+       {std::pair{Charset::kKoi8R, "KOI8-R"}, std::pair{Charset::kKoi8U, "KOI8-U"},
+        std::pair{Charset::kCp1251, "CP1251"}, std::pair{Charset::kIso8859_5, "ISO-8859-5"},
+        std::pair{Charset::kLatin1, "ISO-8859-1"}}) {
+    SCOPED_TRACE(name);
+    int characters = 0;
+    for (int b = 0x80; b < 0x100; ++b) {
+      const std::string byte(1, static_cast<char>(b));
+      const std::optional<std::string> utf8 = Iconv("UTF-8", byte, name);
+      if (!utf8 || (utf8->starts_with("\xc2") && static_cast<unsigned char>((*utf8)[1]) < 0xA0)) {
+        continue;  // unassigned, or a C1 control
+      }
+      ++characters;
+      EXPECT_EQ(FromUtf8(*utf8, charset), byte) << "byte " << b;
+    }
+    EXPECT_GE(characters, 96);
+  }
+}
+
+// Where the set has no Cyrillic, Russian is not written at all; Latin-1's own letters are.
+TEST(FromUtf8Test, WritesNoCyrillicInASetWithout) {
+  EXPECT_TRUE(HasCyrillic(Charset::kIso8859_5));
+  EXPECT_TRUE(HasCyrillic(Charset::kKoi8U));
+  EXPECT_FALSE(HasCyrillic(Charset::kLatin1));
+  EXPECT_FALSE(HasCyrillic(Charset::kOther));
+  EXPECT_EQ(FromUtf8("Café «Шоу»", Charset::kLatin1), "Caf\xe9 \xab???\xbb");
+  EXPECT_EQ(FromUtf8("Café «Шоу»", Charset::kOther), "Caf? \"???\"");
+  EXPECT_EQ(FromUtf8("\xc2\x9b", Charset::kLatin1), "?");  // a C1 control stays out
 }
 
 TEST(FromUtf8Test, WhatASetLacksHasAPlainStandIn) {
@@ -96,6 +131,9 @@ TEST(FromUtf8Test, WhatASetLacksHasAPlainStandIn) {
       {"日本", Charset::kKoi8R, "??"},
       {"ab\xff", Charset::kCp1251, "ab?"},  // no UTF-8
       {"Да", Charset::kOther, "??"},
+      {"№ «Да» Ґ", Charset::kIso8859_5, "\xf0 \"\xb4\xd0\" ?"},
+      {"Ґ і", Charset::kKoi8U, "\xbd \xa6"},
+      {"Ґ і", Charset::kKoi8R, "? ?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.utf8));

@@ -1,7 +1,8 @@
 // Any bytes as text from outside (a folder name, a settings file's or a hive's value) on its way
 // to the terminal: Shown must give valid UTF-8 without a control character, leave such text as
 // it stands, and change nothing of its own output; ShellWord must show nothing Shown would
-// escape, and read back in bash as exactly the bytes it was given.
+// escape, and read back in bash as exactly the bytes it was given (for an 8-bit terminal, in
+// nothing but ASCII).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "linux_program/terminal_text.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -116,11 +118,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!Showable(shown) || quillbax::Shown(shown) != shown) __builtin_trap();
   if (Showable(text) && shown != text) __builtin_trap();
 
-  const std::string word = quillbax::ShellWord(text);
-  if (!Showable(word)) __builtin_trap();
-  // A zero byte ends a C string: no path, and no word of a command, holds one.
-  if (text.find('\0') == std::string_view::npos && ReadBack(word) != std::string(text)) {
-    __builtin_trap();
+  // For a UTF-8 terminal, and for one in an 8-bit set, where nothing past ASCII is shown raw.
+  for (const quillbax::Charset charset : {quillbax::Charset::kUtf8, quillbax::Charset::kKoi8R}) {
+    const std::string word = quillbax::ShellWord(text, charset);
+    if (!Showable(word)) __builtin_trap();
+    if (charset != quillbax::Charset::kUtf8 &&
+        quillbax::FromUtf8(word, quillbax::Charset::kOther) != word) {
+      __builtin_trap();
+    }
+    // A zero byte ends a C string: no path, and no word of a command, holds one.
+    if (text.find('\0') == std::string_view::npos && ReadBack(word) != std::string(text)) {
+      __builtin_trap();
+    }
   }
   return 0;
 }
