@@ -158,6 +158,16 @@ inline constexpr Text kNotAPrefix = {
     "drive_c and system.reg (such as ~/.wine)",
     "{} — не префикс Wine и не папка внутри него: префикс — это папка, в которой лежат drive_c "
     "и system.reg (например, ~/.wine)"};
+// The same, where a link made the folder named another than its name reads as: the name, then
+// the folder it leads to.
+inline constexpr Text kLeadsInsidePrefix = {
+    "{} leads to {}, inside the Wine prefix {}: the game is patched there",
+    "{} указывает на {}, а это внутри префикса Wine {}: музыка включается в нём"};
+inline constexpr Text kLeadsToNoPrefix = {
+    "{} leads to {}, which is not a Wine prefix, nor a folder inside one: a prefix is the folder "
+    "that holds drive_c and system.reg (such as ~/.wine)",
+    "{} указывает на {}, а это не префикс Wine и не папка внутри него: префикс — это папка, "
+    "в которой лежат drive_c и system.reg (например, ~/.wine)"};
 
 // Why there is no prefix to patch.
 inline constexpr Text kRelativeWinePrefix = {
@@ -358,6 +368,8 @@ inline constexpr const Text* kAll[] = {
     &kSeveral,
     &kInsidePrefix,
     &kNotAPrefix,
+    &kLeadsInsidePrefix,
+    &kLeadsToNoPrefix,
     &kRelativeWinePrefix,
     &kNoHome,
     &kNoPrefixFound,
