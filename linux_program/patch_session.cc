@@ -9,11 +9,14 @@
 #include "linux_program/dialog.h"
 #include "linux_program/failure_reason.h"
 #include "linux_program/prefix_report.h"
+#include "linux_program/prefix_state.h"
 #include "linux_program/search_progress.h"
 #include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
+#include "patch/game_location.h"
 #include "patch/messages.h"
+#include "patch/patcher.h"
 #include "patch/run.h"
 #include "wine_prefix/prefix_file.h"
 #include "wine_prefix/prefix_registry.h"
@@ -42,7 +45,15 @@ int Patch(const std::optional<Displays>& desktop, bool interactive, const std::s
   // prefix's hive that holds nothing open.
   WinePrefixRegistry registry(prefix);
   WineTargetFile file(prefix);
-  const Outcome outcome = PatchGame(registry, file);
+  GamePath path;
+  const std::optional<Outcome> unlocated = LocateGame(registry, path);
+  const Outcome outcome = unlocated ? *unlocated : ApplyPatch(file, path);
+  // A file that may not be written but already holds the patch (a Windows partition mounted
+  // read-only, a game patched earlier) needs nothing: the music is on.
+  if (outcome == Outcome::kNotOpenable && NothingToWrite(file, path)) {
+    return Tell(desktop, interactive, Outcome::kPatched,
+                Shown(Say(texts::kAlreadyOn, {file.host_path()})));
+  }
   const std::string why = outcome == Outcome::kPatched ? "" : FailureReason(registry, file);
   return Tell(desktop, interactive, outcome, why);
 }

@@ -60,7 +60,9 @@ std::string Worded(const PrefixState& state, const std::string& indent) {
     case TargetState::kPatched:
       text += line(
           state.target == TargetState::kPatched ? texts::kListPatched : texts::kListNotPatched, {});
-      if (state.write_error != 0) {
+      if (state.target == TargetState::kPatched && RefusesOnlyWriting(state.write_error)) {
+        text += line(texts::kListNothingToWrite, {});
+      } else if (state.write_error != 0) {
         text += line(texts::kListNotWritable,
                      {Shown(*state.host_path + ": " + SystemErrorWords(state.write_error))});
       }

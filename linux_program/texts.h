@@ -226,6 +226,10 @@ inline constexpr Text kListGone = {"state: the game file is gone, a copy left be
                                    "состояние: файла игры нет, это остатки старой установки: {}"};
 inline constexpr Text kListNotWritable = {"a run cannot write it: {}",
                                           "запуск не сможет его записать: {}"};
+inline constexpr Text kListNothingToWrite = {
+    "a run cannot write it, and need not: it writes nothing and says the music is on",
+    "патч не сможет изменить этот файл, но это и не нужно: он ничего не запишет и сообщит, что "
+    "музыка включена"};
 inline constexpr Text kListUnsupported = {"state: not a supported version of the game",
                                           "состояние: эта версия игры не поддерживается"};
 inline constexpr Text kListUnreadable = {"state: cannot be read: {}",
@@ -323,6 +327,11 @@ inline constexpr Text kEntryNamesNoFile = {"the game's App Paths entry in {} nam
 inline constexpr Text kWroteNothing = {"{}: the system wrote nothing",
                                        "{}: система ничего не записала"};
 
+// After the success message, where the game's file could not be written but needed no writing.
+inline constexpr Text kAlreadyOn = {
+    "{}: the music was already on, so nothing was written (the file cannot be changed here)",
+    "{}: музыка уже была включена, поэтому ничего не записано (изменить этот файл здесь нельзя)"};
+
 // Started from the desktop: the questions put in dialogs.
 inline constexpr Text kChooseTitle = {"The Quillbax Show: which copy to patch?",
                                       "The Quillbax Show: в какой копии включить музыку?"};
@@ -392,6 +401,7 @@ inline constexpr const Text* kAll[] = {
     &kListFile,
     &kListGone,
     &kListNotWritable,
+    &kListNothingToWrite,
     &kListUnsupported,
     &kListUnreadable,
     &kListNotPatched,
@@ -428,6 +438,7 @@ inline constexpr const Text* kAll[] = {
     &kNotTheRelease,
     &kEntryNamesNoFile,
     &kWroteNothing,
+    &kAlreadyOn,
     &kChooseTitle,
     &kChooseText,
     &kLauncherColumn,
