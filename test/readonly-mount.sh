@@ -2,7 +2,8 @@
 # Usage: readonly-mount.sh PROGRAM
 # The Linux program against a game file it may read but not write: on a read-only bind mount,
 # on an NTFS file system that ntfs-3g mounted read-only (as Linux mounts a Windows partition left
-# hibernated; where ntfs-3g is installed), and as an unprivileged user without write permission.
+# hibernated; where ntfs-3g is installed), immutable (where the file system has the attribute),
+# and as an unprivileged user without write permission.
 # Already patched, it needs nothing: the success message, status 0, and a line saying the music
 # was already on and nothing was written. Not patched yet, patched in part, or not the release:
 # the failure it was, with the system's words. Needs root (mounts, another user); the mounts are
@@ -25,8 +26,10 @@ unset DISPLAY WAYLAND_DISPLAY WINEPREFIX
 work=$(mktemp -d /tmp/quillbax-readonly-mount.XXXXXX)
 chmod 755 "$work"  # the unprivileged user reaches the prefix below it
 mounts=()
+immutable=
 cleanup() {
   local i
+  [ -z "$immutable" ] || chattr -i "$immutable" 2>/dev/null || true
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount "${mounts[i]}" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -155,6 +158,27 @@ if command -v mkntfs >/dev/null && command -v ntfs-3g >/dev/null; then
   fi
 else
   echo "skipped: NTFS, as ntfs-3g is not installed (tools/install-deps installs it)"
+fi
+
+# An immutable file (chattr +i), which not even root may open for writing.
+prefix=$work/immutable/prefix
+make_stand_in_prefix "$prefix" registered
+game=$stand_in_game
+host_game=$prefix/dosdevices/c:/Games/Quillbax/quillbax.exe
+put_payload "$game" 9
+if chattr +i "$game" 2>"$work/chattr.log"; then
+  immutable=$game
+  check "immutable, already patched: the success message, status 0, nothing written" \
+    ends_as 0 "$success" "$(already_on "$host_game")"
+  chattr -i "$game"
+  make_stand_in_prefix "$prefix" registered
+  chattr +i "$game"
+  check "immutable, not patched yet: not installed, status 1, the system's words" \
+    ends_as 1 "" "$not_installed"$'\n'"quillbax_ptch: $host_game: Operation not permitted (is the file marked immutable?)"
+  chattr -i "$game"
+  immutable=
+else
+  echo "skipped: an immutable file, as this file system has none: $(cat "$work/chattr.log")"
 fi
 
 # No permission: the game file is root's and read-only to others; the run is the user nobody's.
