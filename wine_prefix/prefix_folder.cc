@@ -26,7 +26,8 @@ std::optional<std::string> PlainForm(const std::string& path) {
     }
     start = end + 1;
   }
-  if (plain.empty()) plain = "/";
+  // By push_back: GCC 12 at -O3 takes `= "/"` for an overlapping copy (a false -Wrestrict).
+  if (plain.empty()) plain.push_back('/');
   return plain;
 }
 
@@ -52,7 +53,7 @@ PrefixLookup FindPrefixFolder(const std::string& path) {
   // it is found by its text.
   std::string folder = resolved;
   if (!S_ISDIR(info.st_mode)) folder.erase(folder.rfind('/'));
-  if (folder.empty()) folder = "/";
+  if (folder.empty()) folder.push_back('/');
   while (!HoldsSystemReg(folder)) {
     if (folder == "/") return NotAPrefix{resolved};
     const std::size_t slash = folder.rfind('/');
