@@ -100,10 +100,10 @@ std::optional<Displays> DesktopSession() {
 void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   const bool error = kind == DialogKind::kError;
   const std::string title = error ? "Error" : "Information";
-  // An error box holds the game's message, then, after an empty line, why and what to do: on
-  // the desktop nobody reads standard error.
+  // The box holds the game's message, then, after an empty line, the reason (for an error why
+  // and what to do): on the desktop nobody reads standard error.
   const std::string message = Cp1251ToUtf8(cp1251_text);
-  const std::string why = error ? reason_ : std::string();
+  const std::string& why = reason_;
   const std::string text = message + (why.empty() ? "" : "\n\n" + why);
   std::string shown_by;
   const ToolRun run =

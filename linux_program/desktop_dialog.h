@@ -24,10 +24,11 @@ std::optional<Displays> DesktopSession();
 // "Information", the Russian text, the icon of its kind and one "OK". Shown by a dialog tool
 // the desktop already has: zenity, then kdialog, then xmessage (X only); the first that shows
 // it is used, and no toolkit is linked in. Where none can (none is installed, or none could
-// open its window), the message goes to `fallback`, as a run from a terminal shows it. An
-// error's box shows, after the game's message and an empty line, its `reason` (what happened
-// and what to do). What a dialog showed (the tool, the title and the message) goes to standard
-// error too, followed for an error by its `reason`, for the session's log.
+// open its window), the message goes to `fallback`, as a run from a terminal shows it. The box
+// shows, after the game's message and an empty line, its `reason` where there is one (for an
+// error what happened and what to do; for a success what a player should know of it). What a
+// dialog showed (the tool, the title and the message) goes to standard error too, followed by
+// its `reason`, for the session's log.
 class DesktopDialog final : public Dialog {
  public:
   DesktopDialog(const Displays& displays, Dialog& fallback, std::string reason)

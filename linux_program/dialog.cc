@@ -38,7 +38,7 @@ void TerminalDialog::Show(DialogKind kind, std::string_view cp1251_text) {
         Say(texts::kMessageNotShown, {Say(error ? texts::kStandardError : texts::kStandardOutput),
                                       cause ? SystemErrorWords(cause) : "write error"}));
   }
-  if (error && !reason_.empty()) SayOnStandardError(reason_);
+  if (!reason_.empty()) SayOnStandardError(reason_);
   if (shown && may_wait_ && isatty(STDIN_FILENO) && isatty(fileno(out))) {
     std::fprintf(out, "%s\n", ForTerminal(Say(texts::kPressEnter)).c_str());
     std::fflush(out);

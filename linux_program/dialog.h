@@ -15,8 +15,9 @@ std::string GameMessageForTerminal(std::string_view cp1251_text);
 
 // The message on the terminal: its title, its text in the terminal's character set (see
 // GameMessageForTerminal) and "[ OK ]"; errors on standard error, the rest on standard output.
-// An error is followed by one line on standard error that says why, `reason` (which file, and
-// the system's own words), when there is one.
+// The message is followed by one line on standard error, `reason`, when there is one: for an
+// error why (which file, and the system's own words), for a success what a player should know
+// of it.
 // Waits for Enter, as a message box waits for "OK", only where the person can see the message
 // and answer it: standard input and the stream the message went to are both terminals, and
 // `may_wait`. A message that cannot be written is reported on standard error; it changes no

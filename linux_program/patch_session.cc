@@ -9,14 +9,16 @@
 #include "linux_program/dialog.h"
 #include "linux_program/failure_reason.h"
 #include "linux_program/prefix_report.h"
+#include "linux_program/prefix_state.h"
 #include "linux_program/search_progress.h"
 #include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
+#include "patch/game_location.h"
 #include "patch/messages.h"
+#include "patch/patcher.h"
 #include "patch/run.h"
 #include "wine_prefix/prefix_file.h"
-#include "wine_prefix/prefix_folder.h"
 #include "wine_prefix/prefix_registry.h"
 
 namespace quillbax {
@@ -33,26 +35,25 @@ int Tell(const std::optional<Displays>& desktop, bool interactive, Outcome outco
   return TerminalExitStatus(ShowOutcome(outcome, dialog));
 }
 
-// Patches the game in the prefix that `folder` is or is inside.
+// Patches the game in the prefix that `folder` is or is inside, as TakeNamedPrefix finds it.
 int Patch(const std::optional<Displays>& desktop, bool interactive, const std::string& folder) {
-  const wine::PrefixLookup lookup = wine::FindPrefixFolder(folder);
-  if (const auto* nothing = std::get_if<wine::NothingThere>(&lookup)) {
-    return Tell(desktop, interactive, Outcome::kNotRegistered,
-                Shown(folder) + ": " + SystemErrorWords(nothing->error));
-  }
-  if (std::holds_alternative<wine::NotAPrefix>(lookup)) {
-    return Tell(desktop, interactive, Outcome::kNotRegistered,
-                Shown(Say(texts::kNotAPrefix, {folder})));
-  }
-  const std::string& prefix = std::get<wine::PrefixFolder>(lookup).folder;
-  if (prefix != folder && prefix + "/" != folder) {
-    SayOnStandardError(Shown(Say(texts::kInsidePrefix, {folder, prefix})));
-  }
+  const NamedPrefix taken = TakeNamedPrefix(folder);
+  if (!taken.prefix) return Tell(desktop, interactive, Outcome::kNotRegistered, taken.why_none);
+  if (!taken.note.empty()) SayOnStandardError(taken.note);
+  const std::string& prefix = *taken.prefix;
   // The registration stays open until the message is dismissed, as a run keeps it; in a
   // prefix's hive that holds nothing open.
   WinePrefixRegistry registry(prefix);
   WineTargetFile file(prefix);
-  const Outcome outcome = PatchGame(registry, file);
+  GamePath path;
+  const std::optional<Outcome> unlocated = LocateGame(registry, path);
+  const Outcome outcome = unlocated ? *unlocated : ApplyPatch(file, path);
+  // A file that may not be written but already holds the patch (a Windows partition mounted
+  // read-only, a game patched earlier) needs nothing: the music is on.
+  if (outcome == Outcome::kNotOpenable && NothingToWrite(file, path)) {
+    return Tell(desktop, interactive, Outcome::kPatched,
+                Shown(Say(texts::kAlreadyOn, {file.host_path()})));
+  }
   const std::string why = outcome == Outcome::kPatched ? "" : FailureReason(registry, file);
   return Tell(desktop, interactive, outcome, why);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "patch/patcher.h"
+#include "wine_prefix/prefix_folder.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
@@ -58,7 +60,9 @@ std::string Worded(const PrefixState& state, const std::string& indent) {
     case TargetState::kPatched:
       text += line(
           state.target == TargetState::kPatched ? texts::kListPatched : texts::kListNotPatched, {});
-      if (state.write_error != 0) {
+      if (state.target == TargetState::kPatched && RefusesOnlyWriting(state.write_error)) {
+        text += line(texts::kListNothingToWrite, {});
+      } else if (state.write_error != 0) {
         text += line(texts::kListNotWritable,
                      {Shown(*state.host_path + ": " + SystemErrorWords(state.write_error))});
       }
@@ -89,7 +93,39 @@ std::string Taken(const launchers::PrefixDecision& decision) {
   return text;
 }
 
+// `path` with its "." and ".." taken as text and no separator at its end: what a reader takes it
+// to name, which the kernel may not, where a link comes before a "..".
+std::string AsRead(const std::string& path) {
+  std::string text = std::filesystem::path(path).lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
 }  // namespace
+
+NamedPrefix TakeNamedPrefix(const std::string& named) {
+  const wine::PrefixLookup lookup = wine::FindPrefixFolder(named);
+  if (const auto* nothing = std::get_if<wine::NothingThere>(&lookup)) {
+    return {std::nullopt, {}, Shown(named) + ": " + SystemErrorWords(nothing->error)};
+  }
+  // The folder is named by what it resolves to; where a link made that another folder than the
+  // name reads as, by both.
+  const auto read_so = [&named](const std::string& resolved) { return AsRead(named) == resolved; };
+  if (const auto* none = std::get_if<wine::NotAPrefix>(&lookup)) {
+    return {std::nullopt,
+            {},
+            Shown(read_so(none->resolved) ? Say(texts::kNotAPrefix, {none->resolved})
+                                          : Say(texts::kLeadsToNoPrefix, {named, none->resolved}))};
+  }
+  const auto& found = std::get<wine::PrefixFolder>(lookup);
+  NamedPrefix taken{found.folder, {}, {}};
+  if (found.inside) {
+    taken.note = Shown(read_so(found.resolved)
+                           ? Say(texts::kInsidePrefix, {found.resolved, found.folder})
+                           : Say(texts::kLeadsInsidePrefix, {named, found.resolved, found.folder}));
+  }
+  return taken;
+}
 
 launchers::PrefixVerdict JudgePrefix(const std::string& prefix) {
   return ExaminePrefix(prefix).verdict;
@@ -135,8 +171,15 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
   std::string text;
   if (sources.wine_prefix) {
     text += Say(texts::kListWinePrefix, {Shown(*sources.wine_prefix)}) + "\n";
+    // The prefix a run takes, found as a run finds it.
     if (sources.wine_prefix->starts_with("/")) {
-      text += Worded(ExaminePrefix(*sources.wine_prefix), "  ");
+      const NamedPrefix taken = TakeNamedPrefix(*sources.wine_prefix);
+      if (!taken.prefix) {
+        text += "  " + taken.why_none + "\n";
+      } else {
+        if (!taken.note.empty()) text += "  " + taken.note + "\n";
+        text += Worded(ExaminePrefix(*taken.prefix), "  ");
+      }
     }
     text += "\n";
   }

@@ -1,6 +1,7 @@
 #ifndef QUILLBAX_LINUX_PROGRAM_PREFIX_REPORT_H_
 #define QUILLBAX_LINUX_PROGRAM_PREFIX_REPORT_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,18 @@ namespace quillbax {
 // its back) is a copy; one that is gone, or another version, a copy left behind. A file that is
 // there but cannot be looked at counts as a copy: nothing says it is not the game.
 launchers::PrefixVerdict JudgePrefix(const std::string& prefix);
+
+// The prefix that a folder named as the prefix (--prefix, WINEPREFIX, the folder chooser's
+// answer; absolute) leads to, found as wine::FindPrefixFolder finds it: a run patches there and
+// --list looks there.
+struct NamedPrefix {
+  std::optional<std::string> prefix;  // nothing where the folder leads to no prefix
+  // With a prefix: which prefix was taken, in a line, where the folder named resolves to a
+  // folder or file inside it; else empty (a link to the prefix itself needs no word).
+  std::string note;
+  std::string why_none;  // without a prefix: why, in a line
+};
+NamedPrefix TakeNamedPrefix(const std::string& named);
 
 // Why there is no prefix to patch, and what to do, in a few lines for the person at the
 // terminal; `command` starts the program as it was started (CommandAsStarted).

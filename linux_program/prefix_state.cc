@@ -74,4 +74,16 @@ PrefixState ExaminePrefix(const std::string& prefix) {
   return state;
 }
 
+bool RefusesOnlyWriting(int error) { return error == EROFS || error == EACCES || error == EPERM; }
+
+bool NothingToWrite(const WineTargetFile& file, const GamePath& path) {
+  if (!file.fault() || file.fault()->problem != WineTargetFile::Problem::kSystemError ||
+      !RefusesOnlyWriting(file.fault()->error)) {
+    return false;
+  }
+  WineTargetFile reader(file.prefix(), WineTargetFile::Access::kReadOnly);
+  return InspectTarget(reader, path) == TargetState::kPatched &&
+         reader.host_path() == file.host_path();
+}
+
 }  // namespace quillbax

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "launchers/prefix_decision.h"
+#include "patch/game_path.h"
 #include "patch/patcher.h"
+#include "wine_prefix/prefix_file.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
@@ -38,6 +40,15 @@ struct PrefixState {
 };
 
 PrefixState ExaminePrefix(const std::string& prefix);
+
+// Whether `error`, from opening the game's file for writing, refuses the writing alone (a
+// read-only file system, no permission, an immutable file), not the reading.
+bool RefusesOnlyWriting(int error);
+
+// Whether the game's file at `path`, which `file` could not open for writing, needs no writing:
+// the open was refused by RefusesOnlyWriting, and the same file, opened for reading alone, is
+// the release (the checks of a patch) with the payload in all nine ranges.
+bool NothingToWrite(const WineTargetFile& file, const GamePath& path);
 
 }  // namespace quillbax
 

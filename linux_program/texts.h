@@ -158,6 +158,16 @@ inline constexpr Text kNotAPrefix = {
     "drive_c and system.reg (such as ~/.wine)",
     "{} — не префикс Wine и не папка внутри него: префикс — это папка, в которой лежат drive_c "
     "и system.reg (например, ~/.wine)"};
+// The same, where a link made the folder named another than its name reads as: the name, then
+// the folder it leads to.
+inline constexpr Text kLeadsInsidePrefix = {
+    "{} leads to {}, inside the Wine prefix {}: the game is patched there",
+    "{} указывает на {}, а это внутри префикса Wine {}: музыка включается в нём"};
+inline constexpr Text kLeadsToNoPrefix = {
+    "{} leads to {}, which is not a Wine prefix, nor a folder inside one: a prefix is the folder "
+    "that holds drive_c and system.reg (such as ~/.wine)",
+    "{} указывает на {}, а это не префикс Wine и не папка внутри него: префикс — это папка, "
+    "в которой лежат drive_c и system.reg (например, ~/.wine)"};
 
 // Why there is no prefix to patch.
 inline constexpr Text kRelativeWinePrefix = {
@@ -216,6 +226,10 @@ inline constexpr Text kListGone = {"state: the game file is gone, a copy left be
                                    "состояние: файла игры нет, это остатки старой установки: {}"};
 inline constexpr Text kListNotWritable = {"a run cannot write it: {}",
                                           "запуск не сможет его записать: {}"};
+inline constexpr Text kListNothingToWrite = {
+    "a run cannot write it, and need not: it writes nothing and says the music is on",
+    "патч не сможет изменить этот файл, но это и не нужно: он ничего не запишет и сообщит, что "
+    "музыка включена"};
 inline constexpr Text kListUnsupported = {"state: not a supported version of the game",
                                           "состояние: эта версия игры не поддерживается"};
 inline constexpr Text kListUnreadable = {"state: cannot be read: {}",
@@ -313,6 +327,11 @@ inline constexpr Text kEntryNamesNoFile = {"the game's App Paths entry in {} nam
 inline constexpr Text kWroteNothing = {"{}: the system wrote nothing",
                                        "{}: система ничего не записала"};
 
+// After the success message, where the game's file could not be written but needed no writing.
+inline constexpr Text kAlreadyOn = {
+    "{}: the music was already on, so nothing was written (the file cannot be changed here)",
+    "{}: музыка уже была включена, поэтому ничего не записано (изменить этот файл здесь нельзя)"};
+
 // Started from the desktop: the questions put in dialogs.
 inline constexpr Text kChooseTitle = {"The Quillbax Show: which copy to patch?",
                                       "The Quillbax Show: в какой копии включить музыку?"};
@@ -358,6 +377,8 @@ inline constexpr const Text* kAll[] = {
     &kSeveral,
     &kInsidePrefix,
     &kNotAPrefix,
+    &kLeadsInsidePrefix,
+    &kLeadsToNoPrefix,
     &kRelativeWinePrefix,
     &kNoHome,
     &kNoPrefixFound,
@@ -380,6 +401,7 @@ inline constexpr const Text* kAll[] = {
     &kListFile,
     &kListGone,
     &kListNotWritable,
+    &kListNothingToWrite,
     &kListUnsupported,
     &kListUnreadable,
     &kListNotPatched,
@@ -416,6 +438,7 @@ inline constexpr const Text* kAll[] = {
     &kNotTheRelease,
     &kEntryNamesNoFile,
     &kWroteNothing,
+    &kAlreadyOn,
     &kChooseTitle,
     &kChooseText,
     &kLauncherColumn,

@@ -418,8 +418,9 @@ finish
 check "folder chooser cancelled: the not-installed message, status 1" test "$ended" = 1
 check "folder chooser cancelled: nothing patched" fails offset_patched "$stand_in_game"
 
-# The folder a chooser answers with may be the game's folder, drive_c or the game's file: the
-# prefix above it is patched. A folder in no prefix gets the error box saying it is none. A
+# The folder a chooser answers with may be the game's folder, drive_c, the game's file or a link
+# to its folder: the prefix above it, as the kernel resolves it, is patched. A folder in no
+# prefix, named so or with ".." out of the prefix, gets the error box saying it is none. A
 # stand-in kdialog (of a version whose chooser returns a folder) answers with each in turn.
 mkdir -p "$work/kde"
 cat >"$work/kde/kdialog" <<STUB
@@ -434,18 +435,26 @@ STUB
 chmod +x "$work/kde/kdialog"
 rm -rf "$home"
 mkdir -p "$home"
-for picked in "$(dirname "$stand_in_game")" "$elsewhere/drive_c" "$stand_in_game" "$work"; do
+ln -sfn "$(dirname "$stand_in_game")" "$work/game-link"
+for picked in "$(dirname "$stand_in_game")" "$elsewhere/drive_c" "$stand_in_game" \
+  "$work/game-link" "$work" "$elsewhere/.."; do
   make_stand_in_prefix "$elsewhere" registered
   printf '%s\n' "$picked" >"$work/kde-folder"
   rm -f "$work/kde-asked"
   search PATH="$work/kde"
   finish
-  if [ "$picked" = "$work" ]; then
-    check "folder chooser: a folder in no prefix picked: an error box says it is none, status 1" \
+  case $picked in
+    "$work") named="a folder in no prefix" ;;
+    "$elsewhere/..") named="the prefix's folder/.." ;;
+    "$work/game-link") named="a link to the game's folder" ;;
+    *) named=${picked#"$elsewhere"/} ;;
+  esac
+  if [ "$picked" = "$work" ] || [ "$picked" = "$elsewhere/.." ]; then
+    check "folder chooser: $named picked: an error box says it is no prefix, status 1" \
       eval 'test "$ended" = 1 && ! offset_patched "$stand_in_game" &&
-        grep -qF "$work is not a Wine prefix, nor a folder inside one" "$work/kde-asked"'
+        grep -qF "$(realpath "$picked") is not a Wine prefix, nor a folder inside one" "$work/kde-asked"'
   else
-    check "folder chooser: ${picked#"$elsewhere"/} picked: the prefix above it is patched, status 0" \
+    check "folder chooser: $named picked: the prefix above it is patched, status 0" \
       eval 'test "$ended" = 0 && offset_patched "$stand_in_game"'
   fi
 done

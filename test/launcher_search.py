@@ -147,7 +147,7 @@ def on_terminal(home, env):
         os.close(terminal)
 
 
-def run(home, *arguments, env=None, timeout=60):
+def run(home, *arguments, env=None, timeout=60, cwd=None):
     environment = {k: v for k, v in os.environ.items()
                    if k not in ("WINEPREFIX", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY",
                                 "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG",
@@ -157,7 +157,7 @@ def run(home, *arguments, env=None, timeout=60):
     environment.update(env or {})
     try:
         return subprocess.run([PROGRAM, *arguments], env=environment, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=timeout, cwd=home)
+                              capture_output=True, timeout=timeout, cwd=cwd or home)
     except subprocess.TimeoutExpired:
         return None
 
@@ -650,34 +650,89 @@ def main():
               patched_prefixes(home) == [f"{home}/{want}"] and not result.stderr,
               result.stderr.decode() if result else "timed out")
 
-    # A folder inside a prefix, or the game's file, is that prefix; anything else is no prefix,
-    # and said to be none, with what one holds.
-    for name, given, want_status, want_patched, said in [
-            ("the game's folder", "Games/b/drive_c/Games/Quillbax", 0, "Games/b",
-             "is inside the Wine prefix HOME/Games/b"),
-            ("drive_c", "Games/b/drive_c/", 0, "Games/b", "is inside the Wine prefix HOME/Games/b"),
-            ("the game's program file", "Games/b/drive_c/Games/Quillbax/quillbax.exe", 0,
-             "Games/b", "is inside the Wine prefix HOME/Games/b"),
-            ("a drive's link", "Games/b/dosdevices/c:/Games", 0, "Games/b",
-             "is inside the Wine prefix HOME/Games/b"),
-            ("a folder outside any prefix", "Documents", 1, None,
-             "HOME/Documents is not a Wine prefix, nor a folder inside one: a prefix is the "
-             "folder that holds drive_c and system.reg"),
-            ("a folder that is not there", "Games/nowhere", 1, None,
+    # The folder named (--prefix, WINEPREFIX) resolved as the kernel resolves it (links and ".."),
+    # then the prefix at or above it: a run patches there and nowhere else, --list looks there,
+    # and where that prefix is not the folder named, both say which prefix it is. Each case: the
+    # folder named (relative to `cwd` below the home, or HOME/...), the prefix taken as --list's
+    # "Wine runs:" names it, the prefix whose game is patched, and the line said ("" for none).
+    pfx = "HOME/compatdata/1234/pfx"
+    game = f"{pfx}/drive_c/Games/Quillbax"
+    not_a_prefix = ("is not a Wine prefix, nor a folder inside one: a prefix is the folder that "
+                    "holds drive_c and system.reg")
+    for name, given, cwd, taken, patched, said in [
+            ("the prefix", pfx, "", pfx, pfx, ""),
+            ("the prefix, separators after it", "HOME/compatdata/5678/pfx//", "",
+             "HOME/compatdata/5678/pfx", "HOME/compatdata/5678/pfx", ""),
+            ("the game's folder", game, "", pfx, pfx, f"{game} is inside the Wine prefix {pfx}"),
+            ("drive_c/", f"{pfx}/drive_c/", "", pfx, pfx,
+             f"{pfx}/drive_c is inside the Wine prefix {pfx}"),
+            ("the game's program file", f"{game}/quillbax.exe", "", pfx, pfx,
+             f"{game}/quillbax.exe is inside the Wine prefix {pfx}"),
+            ("a drive's link", f"{pfx}/dosdevices/c:/Games", "", pfx, pfx,
+             f"{pfx}/dosdevices/c:/Games leads to {pfx}/drive_c/Games, inside the Wine prefix "
+             f"{pfx}: the game is patched there"),
+            ("\"..\" out of a prefix into a folder in none", "../../5678", "compatdata/1234/pfx",
+             None, None, f"HOME/compatdata/5678 {not_a_prefix}"),
+            ("\"..\" out of a prefix into another", "../../5678/pfx", "compatdata/1234/pfx",
+             "HOME/compatdata/5678/pfx", "HOME/compatdata/5678/pfx", ""),
+            ("~/.wine/.. (the home, in no prefix)", "HOME/.wine/..", "", None, None,
+             f"HOME {not_a_prefix}"),
+            ("a link to the game's folder", "HOME/game-folder", "", pfx, pfx,
+             f"HOME/game-folder leads to {game}, inside the Wine prefix {pfx}: the game is "
+             "patched there"),
+            ("a link to the game's file", "HOME/game-file", "", pfx, pfx,
+             f"HOME/game-file leads to {game}/quillbax.exe, inside the Wine prefix {pfx}"),
+            ("\"..\" after a link to the game's folder", "HOME/game-folder/../../..", "", pfx,
+             pfx, ""),
+            # As ~/.steam/steam leads to Steam's folder: the prefix by the link's name, no note.
+            ("a link to a prefix", "HOME/steam", "", "HOME/steam", "HOME/compatdata/5678/pfx", ""),
+            ("a folder in a prefix inside a prefix", f"{pfx}/drive_c/inner/deeper", "",
+             f"{pfx}/drive_c/inner", f"{pfx}/drive_c/inner",
+             f"{pfx}/drive_c/inner/deeper is inside the Wine prefix {pfx}/drive_c/inner"),
+            ("a folder in no prefix", "HOME/Documents", "", None, None,
+             f"HOME/Documents {not_a_prefix}"),
+            ("a link to a folder in no prefix", "HOME/documents-link", "", None, None,
+             f"HOME/documents-link leads to HOME/Documents, which {not_a_prefix}"),
+            ("a folder that is not there", "HOME/Games/nowhere", "", None, None,
              "HOME/Games/nowhere: No such file or directory")]:
-        home = new_home("inside")
-        make_prefix(f"{home}/Games/b")
+        home = new_home("named-folders")
+        for prefix in (pfx, "HOME/compatdata/5678/pfx", f"{pfx}/drive_c/inner", "HOME/.wine"):
+            make_prefix(prefix.replace("HOME", home))
+        os.makedirs(f"{home}/{pfx[5:]}/drive_c/inner/deeper")
         os.makedirs(f"{home}/Documents")
-        for how, arguments, env in [("--prefix", ["--prefix", f"{home}/{given}"], {}),
-                                    ("WINEPREFIX", [], {"WINEPREFIX": f"{home}/{given}"})]:
-            result = run(home, *arguments, env=env)
+        os.symlink(game.replace("HOME", home), f"{home}/game-folder")
+        os.symlink(game.replace("HOME", home) + "/quillbax.exe", f"{home}/game-file")
+        os.symlink(f"{home}/compatdata/5678/pfx", f"{home}/steam")
+        os.symlink("Documents", f"{home}/documents-link")
+        given, said = given.replace("HOME", home), said.replace("HOME", home)
+        folder = os.path.join(home, cwd)
+        absolute = os.path.join(folder, given)
+        for how, arguments, env in [("--prefix", ["--prefix", given], {}),
+                                    ("WINEPREFIX", [], {"WINEPREFIX": absolute})]:
+            result = run(home, *arguments, env=env, cwd=folder)
             err = text_of(result)
-            check(f"{how} names {name}: " + ("patched there" if want_patched else "none, and why"),
-                  result is not None and result.returncode == want_status and
-                  patched_prefixes(home) == ([f"{home}/{want_patched}"] if want_patched else []) and
-                  said.replace("HOME", home) in err, err)
+            if not patched:
+                told = said in err
+            elif said:
+                told = err.startswith(f"quillbax_ptch: {said}") and err.count("\n") == 1
+            else:
+                told = not err
+            check(f"{how} names {name}: " +
+                  (f"{patched[5:]} patched" if patched else "none patched, and why"),
+                  result is not None and result.returncode == (0 if patched else 1) and
+                  patched_prefixes(home) == ([patched.replace("HOME", home)] if patched else [])
+                  and told, err)
             for prefix in patched_prefixes(home):
                 make_prefix(prefix)
+        result = run(home, "--list", env={"WINEPREFIX": absolute}, cwd=folder)
+        listed = text_of(result, "stdout").split("\n\n")[0]
+        runs = (taken or "").replace("HOME", home) + "/dosdevices/c:/Games/Quillbax/quillbax.exe"
+        check(f"--list with WINEPREFIX naming {name}: " +
+              (f"takes {taken[5:]}" if taken else "none, and why"),
+              result is not None and result.returncode == 0 and
+              (f"  Wine runs: {runs}\n" in listed if taken else "Wine runs" not in listed) and
+              (listed.split("\n")[1].startswith(f"  {said}" if said else "  registered: ")) and
+              not patched_prefixes(home), listed)
 
     # Hostile settings files beside a prefix that must still be found, each kind everywhere.
     for kind in ["long line", "FIFO", "/dev/zero", "binary", "deeply nested", "too big", "loop"]:

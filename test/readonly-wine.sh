@@ -66,4 +66,14 @@ out=$(run)
 check "writable control: success dialog" same "dialog	Information" "$(printf '%s\n' "$out" | head -1 | cut -f1,2)"
 check "writable control: patched" same ":/QUILL/M" "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)"
 
+# Already patched, then read-only: the Windows program's outcome stays the not-installed message
+# (the Linux program's "nothing to write" is its own).
+as_nobody chmod 444 "$game"
+before=$(sha256sum <"$game")
+out=$(run)
+check "read-only, already patched: still the not-installed message" same \
+  "dialog	Error	$game_line\\nНе установлена на вашем компьютере	OK
+exit	0" "$out"
+check "read-only, already patched: file unchanged" same "$before" "$(sha256sum <"$game")"
+
 checks_done
