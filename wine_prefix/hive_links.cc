@@ -7,22 +7,31 @@
 
 namespace quillbax::wine {
 
-std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
+LinkTarget ReadLinkTarget(const StoredValue& value) {
   constexpr std::u16string_view kMachine = u"\\registry\\machine\\";
-  if (value.type != 6 || value.data.size() % 2 != 0) return std::nullopt;  // REG_LINK
+  LinkTarget target;
   const std::size_t units = value.data.size() / 2;
-  if (units <= kMachine.size()) return std::nullopt;
   const auto unit = [&value](std::size_t i) { return Utf16LeUnitAt(value.data, i); };
+  if (units == 0 || unit(0) != u'\\') return target;
+  target.kind = LinkTarget::Kind::kElsewhere;
+  if (units <= kMachine.size()) return target;
   for (std::size_t i = 0; i < kMachine.size(); ++i) {
-    if (Folded(unit(i)) != kMachine[i]) return std::nullopt;
+    if (Folded(unit(i)) != kMachine[i]) return target;
   }
-  std::u16string target(units - kMachine.size(), u'\0');
-  for (std::size_t i = 0; i < target.size(); ++i) target[i] = unit(kMachine.size() + i);
+  target.kind = LinkTarget::Kind::kMachine;
+  target.path.assign(units - kMachine.size(), u'\0');
+  for (std::size_t i = 0; i < target.path.size(); ++i) target.path[i] = unit(kMachine.size() + i);
   return target;
 }
 
 void LinkKey::SetTarget(const StoredValue& value) {
-  target = MachineLinkTarget(value);
+  LinkTarget read = ReadLinkTarget(value);
+  elsewhere = read.kind == LinkTarget::Kind::kElsewhere;
+  if (read.kind == LinkTarget::Kind::kMachine) {
+    target = std::move(read.path);
+  } else {
+    target.reset();
+  }
   folded_target = target ? Normalised(*target, true) : std::u16string();
 }
 
@@ -54,13 +63,21 @@ std::optional<std::pair<std::size_t, const LinkKey*>> LinkKeys::FirstLink(std::u
   }
 }
 
-std::optional<std::u16string> LinkKeys::Resolve(std::u16string path) const {
+LinkKeys::Resolved LinkKeys::Resolve(std::u16string path) const {
+  Resolved resolved;
   for (int hops = 0;; ++hops) {
     const auto link = FirstLink(path, true);
-    if (!link) return path;
-    if (hops == kMaxLinkHops) return std::nullopt;
+    if (!link) {
+      resolved.status = Resolved::Status::kKey;
+      resolved.path = std::move(path);
+      return resolved;
+    }
+    if (hops == kMaxLinkHops) return resolved;
     const LinkKey& key = *link->second;
-    if (!key.target) return std::nullopt;
+    if (!key.target) {
+      if (key.elsewhere) resolved.status = Resolved::Status::kElsewhere;
+      return resolved;
+    }
     path = key.folded_target + path.substr(link->first);
   }
 }

@@ -265,7 +265,11 @@ TEST_F(WinePrefixTest, RepeatedKeysReadAsWineReadsThem) {
     const std::string hive = WineBaseHive() + std::string(std::istreambuf_iterator<char>(file), {});
     std::ofstream(dir_.path() / "system.reg", std::ios::binary) << hive;
     WinePrefixRegistry registry(dir_.path().string());
-    EXPECT_EQ(RegistryAnswer(registry), line.substr(tab + 1));
+    // Wine's answer, or the program's own where it reads the hive otherwise on purpose.
+    const std::string answers = line.substr(tab + 1);
+    const std::size_t ours = answers.find('\t');
+    EXPECT_EQ(RegistryAnswer(registry),
+              ours == std::string::npos ? answers : answers.substr(ours + 1));
     ++cases;
   }
   EXPECT_GE(cases, 20);
