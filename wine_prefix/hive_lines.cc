@@ -32,11 +32,8 @@ bool Lines::Refill(std::size_t keep) {
   }
   left_ -= static_cast<std::size_t>(n);
   at_end_ = n == 0;
-  base_ += keep;
-  if (first_nul_ == kNone && n > 0) {
-    const void* nul = std::memchr(buffer_.get() + kept, '\0', static_cast<std::size_t>(n));
-    if (nul)
-      first_nul_ = base_ + static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.get());
+  if (!nul_read_ && n > 0) {
+    nul_read_ = std::memchr(buffer_.get() + kept, '\0', static_cast<std::size_t>(n)) != nullptr;
   }
   text_ = std::string_view(buffer_.get(), kept + static_cast<std::size_t>(n));
   pos_ = 0;

@@ -74,6 +74,11 @@ class Lines {
     std::size_t header = kNone;  // where the line that starts the section being skipped starts
     std::size_t from = pos_;     // where the lines not looked at yet start
     while (true) {
+      // Where a NUL byte ends a line is told line by line (Next).
+      if (nul_read_) {
+        if (header != kNone) pos_ = header;
+        return Next();
+      }
       // A "#" line matters only in a section being skipped: it is looked for up to the next
       // header.
       std::size_t bracket = LineStartingWith('[', from, kNone);
@@ -130,9 +135,6 @@ class Lines {
   // Makes the line last taken the next one again.
   void PutBack() { pos_ = line_start_; }
 
-  // Whether a NUL byte stood in what was taken so far (lines given, and lines passed over).
-  bool nul_taken() const { return first_nul_ < base_ + pos_; }
-
   // Whether reading failed, or a line was too long to be a registry's.
   bool failed() const { return failed_; }
   // Whether the file held more than the bytes it may (reading failed then too).
@@ -142,6 +144,9 @@ class Lines {
   static constexpr std::size_t kNone = std::string_view::npos;
   static constexpr std::size_t kChunk = 1 << 16;
   static constexpr std::size_t kMaxLine = 16 << 20;
+  // The least size of Wine's loader's line buffer once the first line is read: 4 bytes, half as
+  // large again each time a line does not fit, as "WINE REGISTRY Version 2" does not up to 28.
+  static constexpr std::size_t kShortestWineBuffer = 28;
 
   // Where `c` first stands in the text from `from` up to `limit` (at most its end); kNone where
   // it does not.
@@ -189,15 +194,27 @@ class Lines {
     return feed == kNone || feed < pos_ ? pos_ : feed + 1;
   }
 
-  // A carriage return before a line feed is dropped, one and no more, as Wine's loader drops it
-  // (one at the end of a last line without a line feed stays).
-  std::string_view Take(std::size_t end, std::size_t next) {
+  // A line as Wine's loader reads it (read_next_line, with fgets): a carriage return before the
+  // line feed is dropped, one and no more (one at the end of a last line without a line feed
+  // stays). A NUL byte ends the line there: Wine's line buffer holds at least 27 bytes once the
+  // file's first line is read, so that the rest of a line that long is dropped; of a longer one,
+  // it is read as further lines, as many and as long as that buffer's size makes them, which
+  // depends on every line before: a longer line with a NUL byte fails the reading.
+  std::optional<std::string_view> Take(std::size_t end, std::size_t next) {
     line_start_ = pos_;
     std::string_view line = text_.substr(pos_, end - pos_);
     pos_ = next;
+    if (nul_read_) {
+      const std::size_t nul = line.find('\0');
+      if (nul != std::string_view::npos) {
+        if (next - line_start_ > kShortestWineBuffer - 1) return Fail();
+        return line.substr(0, nul);
+      }
+    }
     if (next > end && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
   }
+
   std::nullopt_t Fail() {
     failed_ = true;
     return std::nullopt;
@@ -215,8 +232,7 @@ class Lines {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_start_ = 0;
-  std::size_t base_ = 0;           // where in the file text_ starts
-  std::size_t first_nul_ = kNone;  // where in the file the first NUL byte read stands
+  bool nul_read_ = false;  // a NUL byte stood in what was read
   bool at_end_ = false;
   bool failed_ = false;
   bool too_large_ = false;

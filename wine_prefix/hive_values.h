@@ -229,9 +229,10 @@ inline HeaderName ReadHeaderName(Cursor in) {
     }
     return true;
   });
-  if (scan == Scan::kEnded) {
-    header.status = too_long ? HeaderName::Status::kTooLong : HeaderName::Status::kName;
+  if (scan == Scan::kEnded && !too_long) {
+    header.status = HeaderName::Status::kName;
   } else {
+    if (scan == Scan::kEnded) header.status = HeaderName::Status::kTooLong;
     header.name.clear();
   }
   return header;

@@ -303,13 +303,9 @@ DefaultValueLookup KeyLookup::Answer() {
 // load. Every section of the sought key is merged in file order; links along the way are
 // followed as they stand when each section is read, the way Wine loads the file; links along
 // the sought key's own path are reported as they stand at the end, the way Wine looks it up.
-// A NUL byte in what Wine reads refuses the file: where Wine's lines then end depends on the
-// lengths of all the lines before (its line buffer's size), which the shortcut does not read.
 DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path, HeaderShortcut shortcut) {
   const std::optional<std::string_view> file_header = lines.Next();
-  if (!file_header || *file_header != "WINE REGISTRY Version 2" || lines.nul_taken()) {
-    return Unreadable(lines);
-  }
+  if (!file_header || *file_header != "WINE REGISTRY Version 2") return Unreadable(lines);
 
   KeyLookup lookup(key_path);
   const auto may_matter = [&lookup](std::string_view text) { return lookup.MayMatter(text); };
@@ -341,7 +337,7 @@ DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path, HeaderShor
     if (step == Step::kRefuse) return Unreadable(lines);
   }
   lookup.EndSection();
-  if (lines.failed() || lines.nul_taken()) return Unreadable(lines);
+  if (lines.failed()) return Unreadable(lines);
   if (lookup.TooManyLinks()) return TooLarge();
   return lookup.Answer();
 }

@@ -109,6 +109,34 @@ const ValueCase kValues[] = {
      "\n",
      Outcome::kNoGamePath, u""},
     {"CarriageReturns", "@=\"C:\\\\q.exe\"\r\n", {}, u"C:\\q.exe"},
+    // Forms Wine writes otherwise, read as its loader reads them.
+    {"TwoCarriageReturns", "@=\"C:\\\\q.exe\"\r\r\n", {}, u"C:\\q.exe"},
+    {"TextAfterTheString", "@=\"C:\\\\q.exe\" junk\n", {}, u"C:\\q.exe"},
+    {"BlanksAround", "  @ \t= \"C:\\\\q.exe\"\n", {}, u"C:\\q.exe"},
+    {"HexEscapeWithoutDigits", "@=\"C:\\x\"\n", {}, u"C:x"},
+    {"UnknownEscape", "@=\"C:\\q\\.exe\"\n", {}, u"C:q.exe"},
+    {"BadUtf8Dropped", "@=\"C:\\\\\xC3(\"\n", {}, u"C:\\("},
+    {"StrType", "@=str:\"C:\\\\q.exe\"\n", {}, u"C:\\q.exe"},
+    {"HexWithoutCommas", "@=hex(1):43 00 3a 00 5c 00 61 00\n", {}, u"C:\\a"},
+    {"StrayLinesPassedOver",
+     "C:\\q.exe\n\"v\"=float:1\n\"v\n\n  \t\n@=\"C:\\\\q.exe\"\n",
+     {},
+     u"C:\\q.exe"},
+    {"ValuesOfBadUtf8PassedOver", "\"v\"=\"\xFF\"\n@=\"C:\\\\q.exe\"\n", {}, u"C:\\q.exe"},
+    {"ShortLineWithANulPassedOver", "\"v\"=\"a\0b\"\n@=\"C:\\\\q.exe\"\n"s, {}, u"C:\\q.exe"},
+    // A default value that Wine cannot parse is REG_NONE, empty: an empty path, as any empty
+    // value is.
+    {"UnterminatedString", "@=\"C:\\\\q.exe\n", {}, u""},
+    {"EscapeAtEndOfLine", "@=\"C:\\\n", {}, u""},
+    {"BadHexByte", "@=hex(1):43,0g\n", {}, u""},
+    // The next section's header taken for hex bytes, its values land in the key.
+    {"HexContinuedOntoAHeader", "@=hex(1):43,00,\\", {}, u"C:\\other.exe"},
+    {"UnknownForm", "@=float:1.5\n", {}, u""},
+    {"StrTypeOne", "@=str(1):\"C:\\\\q.exe\"\n", {}, u""},
+    {"UnclosedType", "@=hex(1:43,00\n", {}, u""},
+    {"BadAfterGood", "@=\"C:\\\\q.exe\"\n@=garbage\n", {}, u""},
+    {"GoodAfterBad", "@=garbage\n@=\"C:\\\\q.exe\"\n", {}, u"C:\\q.exe"},
+    {"DwordNotHex", "@=dword:zz\n", Outcome::kNoGamePath, u""},
 };
 
 class WineValueTest : public WinePrefixTest, public testing::WithParamInterface<ValueCase> {};
@@ -266,10 +294,10 @@ TEST_F(WinePrefixTest, RepeatedKeysReadAsWineReadsThem) {
     std::ofstream(dir_.path() / "system.reg", std::ios::binary) << hive;
     WinePrefixRegistry registry(dir_.path().string());
     // Wine's answer, or the program's own where it reads the hive otherwise on purpose.
-    const std::string answers = line.substr(tab + 1);
-    const std::size_t ours = answers.find('\t');
+    const std::string recorded = line.substr(tab + 1);
+    const std::size_t ours = recorded.find('\t');
     EXPECT_EQ(RegistryAnswer(registry),
-              ours == std::string::npos ? answers : answers.substr(ours + 1));
+              ours == std::string::npos ? recorded : recorded.substr(ours + 1));
     ++cases;
   }
   EXPECT_GE(cases, 20);
@@ -318,7 +346,7 @@ TEST_F(WinePrefixTest, KeyAfterLinesLongerThanAPiece) {
     const std::size_t at =
         hive.find("[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App Paths\\\\quillbax");
     std::string other = "[Software\\\\Filler] 1\n\"Data\"=hex:";
-    while (other.size() + 4 < filler - at) other += "00,";
+    while (other.size() < filler - at - 1) other += "00,";
     other.resize(filler - at - 1);
     if (other.back() == ',') other.back() = '0';
     hive.insert(at, other + "\n");
@@ -577,7 +605,12 @@ TEST(WineRegistryInPieces, LinksBeyondWhatAPrefixHoldsAreTooLarge) {
   }
 }
 
-// Files that are not a Wine registry holding the key, or whose key does not parse.
+// The game's key as Wine writes it, with `lines`.
+std::string GameKey(const std::string& lines) {
+  return Key(kAppPaths + R"(\\quillbax.exe)", lines);
+}
+
+// Files that are not a Wine registry holding the key, as Wine's loader reads them.
 struct NotRegisteredCase {
   const char* name;
   std::string hive;
@@ -594,17 +627,15 @@ const NotRegisteredCase kNotRegistered[] = {
     {"BinaryJunk",
      "\x7f"
      "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0"s},
-    {"UnterminatedString", Hive("@=\"C:\\\\q.exe\n")},
-    {"TextAfterString", Hive("@=\"C:\\\\q.exe\" junk\n")},
-    {"EscapeAtEndOfLine", Hive("@=\"C:\\\n")},
-    {"EmptyHexEscape", Hive("@=\"C:\\x\"\n")},
-    {"BadUtf8", Hive("@=\"C:\\\\\xC3(\"\n")},
-    {"BadHexByte", Hive("@=hex(1):43,0g\n")},
-    {"HexContinuedPastTheEnd", Hive("@=hex(1):43,00,\\")},
-    {"BadDword", Hive("@=dword:zz\n")},
-    {"UnknownForm", Hive("@=float:1.5\n")},
-    {"UnclosedType", Hive("@=hex(1:43,00\n")},
-    {"StrayLine", Hive("C:\\q.exe\n@=\"C:\\\\q.exe\"\n")},
+    // What Wine's loader passes over, or reads otherwise than a line before it tells.
+    {"ArchLineAfterABrokenHeader", kHeader +
+                                       "#arch=win64\n\n[Software\\\\Broken 1\n#arch=win32\n\n" +
+                                       GameKey("@=\"C:\\\\q.exe\"\n")},
+    {"ArchLineAfterAnOverlongName", kHeader + "#arch=win64\n\n[" + std::string(257, 'k') +
+                                        "] 1\n#arch=win32\n\n" + GameKey("@=\"C:\\\\q.exe\"\n")},
+    {"HeaderTakenByAHexValue",
+     kHeader + Key(R"(Software\\Q)", "\"Bytes\"=hex:01,\\") + GameKey("@=\"C:\\\\q.exe\"\n")},
+    {"KeyMarkedALinkByAComment", Hive("@=\"C:\\\\q.exe\"\n#links by hand\n")},
     {"TruncatedHeaderLine", "WINE REGISTRY Version 2\n[Software\\\\Microsoft\\\\Windows"},
 };
 
@@ -672,7 +703,7 @@ TEST_F(WinePrefixTest, HugeValuesGiveTheNotInstalledMessage) {
   GamePath path;
   std::string text = "@=\"";
   text.append(2 * wine::kMaxValueSize, 'a');
-  EXPECT_EQ(Locate(Hive(text + "\"\n"), path), Outcome::kNotRegistered);
+  EXPECT_EQ(Locate(Hive(text + "\"\n"), path), Outcome::kNoGamePath);
 
   std::string hex = "@=hex(1):";
   for (std::size_t i = 0; i < wine::kMaxValueSize + 10; ++i) hex += "61,";
