@@ -8,19 +8,22 @@
 namespace quillbax::wine {
 
 LinkTarget ReadLinkTarget(const StoredValue& value) {
-  constexpr std::u16string_view kMachine = u"\\registry\\machine\\";
+  constexpr std::u16string_view kMachine = u"\\registry\\machine";
   LinkTarget target;
   const std::size_t units = value.data.size() / 2;
   const auto unit = [&value](std::size_t i) { return Utf16LeUnitAt(value.data, i); };
   if (units == 0 || unit(0) != u'\\') return target;
   target.kind = LinkTarget::Kind::kElsewhere;
-  if (units <= kMachine.size()) return target;
+  if (units < kMachine.size()) return target;
   for (std::size_t i = 0; i < kMachine.size(); ++i) {
     if (Folded(unit(i)) != kMachine[i]) return target;
   }
+  // The machine key itself, or a path below it after a separator.
+  if (units > kMachine.size() && unit(kMachine.size()) != u'\\') return target;
   target.kind = LinkTarget::Kind::kMachine;
-  target.path.assign(units - kMachine.size(), u'\0');
-  for (std::size_t i = 0; i < target.path.size(); ++i) target.path[i] = unit(kMachine.size() + i);
+  const std::size_t start = std::min(units, kMachine.size() + 1);
+  target.path.assign(units - start, u'\0');
+  for (std::size_t i = 0; i < target.path.size(); ++i) target.path[i] = unit(start + i);
   return target;
 }
 
@@ -78,7 +81,9 @@ LinkKeys::Resolved LinkKeys::Resolve(std::u16string path) const {
       if (key.elsewhere) resolved.status = Resolved::Status::kElsewhere;
       return resolved;
     }
-    path = key.folded_target + path.substr(link->first);
+    // (A link to the machine key itself leaves the rest of the path, its separator dropped.)
+    path = key.folded_target.empty() ? path.substr(std::min(path.size(), link->first + 1))
+                                     : key.folded_target + path.substr(link->first);
   }
 }
 

@@ -23,7 +23,7 @@ namespace quillbax::wine {
 struct LinkTarget {
   enum class Kind {
     kNone,       // it does not start with a backslash: Wine finds nothing through the link
-    kMachine,    // below the machine root ("\Registry\Machine\..."): `path` is the rest
+    kMachine,    // the machine root ("\Registry\Machine") or below it: `path` is the rest
     kElsewhere,  // anywhere else, which no lookup of the machine's keys follows
   };
   Kind kind = Kind::kNone;

@@ -51,8 +51,11 @@ TEST(HiveLinksTest, LinkTargetsAsWineFollowsThem) {
       {"an odd last byte dropped", odd(LinkValue(u"\\Registry\\Machine\\Software")), Kind::kMachine,
        u"Software"},
       {"the user's keys", LinkValue(u"\\Registry\\User\\S-1-5-21\\Software"), Kind::kElsewhere},
-      {"the machine root itself", LinkValue(u"\\Registry\\Machine\\"), Kind::kElsewhere},
-      {"the machine root without its backslash", LinkValue(u"\\Registry\\Machine"),
+      {"the machine root itself", LinkValue(u"\\Registry\\Machine"), Kind::kMachine},
+      {"the machine root with its backslash", LinkValue(u"\\Registry\\Machine\\"), Kind::kMachine},
+      {"separators after the machine root, kept", LinkValue(u"\\Registry\\Machine\\\\Software"),
+       Kind::kMachine, u"\\Software"},
+      {"a longer name than the machine root's", LinkValue(u"\\Registry\\Machines\\Software"),
        Kind::kElsewhere},
       {"no leading backslash", LinkValue(u"Registry\\Machine\\Software"), Kind::kNone},
       {"empty", LinkValue(u""), Kind::kNone},
@@ -110,6 +113,7 @@ TEST(HiveLinksTest, ResolvesThroughLinksAsWineLoadsASection) {
   AddLink(links, u"software\\y", u"\\Registry\\Machine\\Software\\X");
   AddLink(links, u"software\\nowhere", u"Registry\\Machine\\Software");
   links.Add(u"software\\untargeted").link = true;
+  AddLink(links, u"software\\root", u"\\Registry\\Machine");
   using Status = LinkKeys::Resolved::Status;
   struct Case {
     const char* name;
@@ -125,6 +129,9 @@ TEST(HiveLinksTest, ResolvesThroughLinksAsWineLoadsASection) {
       {"a link out of the machine's keys", u"software\\user\\key", Status::kElsewhere},
       {"links in a circle", u"software\\x\\key", Status::kNoKey},
       {"a link that leads nowhere", u"software\\nowhere\\key", Status::kNoKey},
+      {"a link to the machine key", u"software\\root\\software\\key", Status::kKey,
+       u"software\\key"},
+      {"a link to the machine key, itself", u"software\\root", Status::kKey, u""},
       {"a link without a target", u"software\\untargeted\\key", Status::kNoKey},
   };
   for (const Case& c : cases) {

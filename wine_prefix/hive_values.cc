@@ -26,7 +26,7 @@ bool TakeEscapedUtf16Le(Cursor& in, char end, std::vector<std::byte>& out, bool&
 
 // Hex bytes as Wine's loader reads them (parse_hex, and the loop of load_value around it); a
 // backslash after them goes on in the next line. False when they do not parse.
-bool TakeHexBytes(Cursor first, Lines& lines, StoredValue& value, bool keep) {
+bool TakeHexBytes(Cursor first, Lines& lines, StoredValue& value, bool keep, bool* took_marked) {
   Cursor in = first;
   while (true) {
     // Runs of "xx," as Wine writes them, taken three characters at a time; anything else is
@@ -66,23 +66,24 @@ bool TakeHexBytes(Cursor first, Lines& lines, StoredValue& value, bool keep) {
     if (!line) return false;
     in = Cursor(*line);
     while (IsBlank(in.peek())) in.next();
+    if (took_marked && (in.peek() == '[' || IsActedOnMark(in.rest()))) *took_marked = true;
   }
 }
 
 }  // namespace
 
-std::optional<StoredValue> TakeData(Cursor in, Lines& lines, bool keep) {
+std::optional<StoredValue> TakeData(Cursor in, Lines& lines, bool keep, bool* took_marked) {
   StoredValue value;
   if (in.Take("hex(")) {
     const std::optional<std::uint64_t> type = TakeStrtoul16(in);
     if (!in.Take("):")) return std::nullopt;
     value.type = static_cast<std::uint32_t>(type.value_or(0));
-    if (!TakeHexBytes(in, lines, value, keep)) return std::nullopt;
+    if (!TakeHexBytes(in, lines, value, keep, took_marked)) return std::nullopt;
     return value;
   }
   if (in.Take("hex:")) {
     value.type = 3;  // REG_BINARY
-    if (!TakeHexBytes(in, lines, value, keep)) return std::nullopt;
+    if (!TakeHexBytes(in, lines, value, keep, took_marked)) return std::nullopt;
     return value;
   }
   if (in.Take("dword:")) {

@@ -201,8 +201,9 @@ Scan ScanEscaped(Cursor& in, char end, Emit emit) {
 // named with a longer one is not loaded.
 inline constexpr std::size_t kMaxKeyNameUnits = 256;
 
-// A key header's name as Wine's loader reads it, escapes undone. `in` stands just after the
-// header's "[" (its leading blanks skipped).
+// A key header's name as Wine's loader reads it, escapes undone, separators one after another
+// (and one first) kept as one. `in` stands just after the header's "[" (its leading blanks
+// skipped).
 struct HeaderName {
   enum class Status {
     kName,     // `name` holds it
@@ -222,6 +223,8 @@ inline HeaderName ReadHeaderName(Cursor in) {
   const Scan scan = ScanEscaped(in, ']', [&](char16_t unit) {
     element = unit == u'\\' ? 0 : element + 1;
     if (element > kMaxKeyNameUnits) return false;
+    // Separators one after another name nothing: only one is kept.
+    if (unit == u'\\' && (header.name.empty() || header.name.back() == u'\\')) return true;
     if (header.name.size() < 32767) {
       header.name += unit;
     } else {
@@ -248,7 +251,10 @@ inline HeaderName ReadHeaderName(Cursor in) {
 // REG_NONE without data); the lines it went on in are taken all the same. Data longer than
 // kMaxValueSize bytes is kept cut short there, marked too_large. Without `keep`, no data is
 // kept: the lines are taken as Wine takes them, and only whether it parses is told.
-std::optional<StoredValue> TakeData(Cursor in, Lines& lines, bool keep = true);
+// `took_marked`, where given, is set when a line the hex data went on in starts, blanks aside,
+// with "[" or is one IsActedOnMark tells: one that is read otherwise where the value is not.
+std::optional<StoredValue> TakeData(Cursor in, Lines& lines, bool keep = true,
+                                    bool* took_marked = nullptr);
 
 // The data of a value that Wine's loader takes for malformed: REG_NONE, empty.
 inline StoredValue MalformedValue() { return StoredValue{}; }

@@ -35,7 +35,7 @@ constexpr std::size_t kMaxValueNameUnits = 16383;
 // "SymbolicLinkValue" in any case (`want_link`) is kept; of any other, only the lines its hex
 // data goes on in are taken, as Wine takes them.
 void TakeValueLine(Cursor in, Lines& lines, SectionLines& section, bool want_default,
-                   bool want_link) {
+                   bool want_link, bool* took_marked = nullptr) {
   bool is_default = true, is_link_value = false;
   if (in.next() == '"') {
     static constexpr std::u16string_view kLinkValue = u"symboliclinkvalue";
@@ -54,7 +54,7 @@ void TakeValueLine(Cursor in, Lines& lines, SectionLines& section, bool want_def
   if (!in.Take("=")) return;
   while (IsBlank(in.peek())) in.next();
   const bool keep = (is_default && want_default) || (is_link_value && want_link);
-  std::optional<StoredValue> value = TakeData(in, lines, keep);
+  std::optional<StoredValue> value = TakeData(in, lines, keep, took_marked);
   if (!keep) return;
   if (!value) value = MalformedValue();
   if (is_default) section.default_value = std::move(value);
@@ -70,7 +70,8 @@ enum class Role {
   kOther,       // an ancestor, or a key that may be a link: read for "#link" and its target
   kRoot,        // the machine key itself ("[]")
   kUncertain,   // one this reader cannot tell where Wine loads, if at all: through a link out of
-                // the machine's keys, or named longer than a path that matters
+                // the machine's keys, or named longer than a path that matters; never in the
+                // machine's keys but through a link made there, which its "#link" would make
 };
 
 // What a line tells the pass over the hive.
@@ -214,8 +215,14 @@ Step KeyLookup::TakeLine(Cursor in, Lines& lines) {
       return Step::kOn;
     case '@':
     case '"':
-      // Where Wine may load the values of a section not known here, they may land in the key.
-      if (role == Role::kUncertain) return Step::kRefuse;
+      // Wine loads such a section's values outside the machine's keys, or nowhere: only where
+      // a hex value's lines take a line that is read otherwise where the value is not, which
+      // of the two matters.
+      if (role == Role::kUncertain) {
+        bool took_marked = false;
+        TakeValueLine(in, lines, section_.lines, false, false, &took_marked);
+        return took_marked ? Step::kRefuse : Step::kOn;
+      }
       if (role != Role::kNoKey) {
         TakeValueLine(in, lines, section_.lines, role == Role::kKey,
                       role == Role::kKey || role == Role::kOther);
@@ -271,7 +278,7 @@ bool KeyLookup::MarkIfTowardKey(LinkKey& entry) {
 }
 
 bool KeyLookup::LeadsTowardKey(std::u16string_view lands) const {
-  return Within(lands, folded_key_) || Within(folded_key_, lands) ||
+  return lands.empty() || Within(lands, folded_key_) || Within(folded_key_, lands) ||
          std::any_of(toward_key_.begin(), toward_key_.end(),
                      [lands](const std::u16string& link) { return Within(link, lands); });
 }
