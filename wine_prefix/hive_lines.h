@@ -175,6 +175,7 @@ class Lines {
   // stands first on its line but for blanks, stands; kNone where there is none.
   std::size_t LineStartingWith(char c, std::size_t from, std::size_t limit) const {
     for (std::size_t at = Find(c, from, limit); at != kNone; at = Find(c, at + 1, limit)) {
+      if (at == 0 || text_[at - 1] == '\n') return at;  // as Wine writes every line
       const std::size_t line = BlanksBefore(at);
       if (line == 0 || text_[line - 1] == '\n') return at;
     }

@@ -33,17 +33,16 @@ bool TakeHexBytes(Cursor first, Lines& lines, StoredValue& value, bool keep, boo
     // taken by the rules below.
     const std::string_view run = in.rest();
     std::size_t n = 0;
-    if (keep) {
-      const std::size_t most = std::min(run.size() / 3, kMaxValueSize - value.data.size());
-      if (value.data.capacity() - value.data.size() < most) {
-        value.data.reserve(std::max(2 * value.data.capacity(), value.data.size() + most));
-      }
-      for (const char* c = run.data(); n < most && c[2] == ','; ++n, c += 3) {
-        const int high = HexDigit(c[0]);
-        const int low = HexDigit(c[1]);
-        if (high < 0 || low < 0) break;
-        value.data.push_back(static_cast<std::byte>(high * 16 + low));
-      }
+    const std::size_t most =
+        keep ? std::min(run.size() / 3, kMaxValueSize - value.data.size()) : run.size() / 3;
+    if (keep && value.data.capacity() - value.data.size() < most) {
+      value.data.reserve(std::max(2 * value.data.capacity(), value.data.size() + most));
+    }
+    for (const char* c = run.data(); n < most && c[2] == ','; ++n, c += 3) {
+      const int high = HexDigit(c[0]);
+      const int low = HexDigit(c[1]);
+      if (high < 0 || low < 0) break;
+      if (keep) value.data.push_back(static_cast<std::byte>(high * 16 + low));
     }
     if (n > 0) in = Cursor(run.substr(3 * n));
     // parse_hex: numbers while a hex digit stands, blanks, a comma and blanks after each.

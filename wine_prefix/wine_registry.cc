@@ -54,6 +54,9 @@ void TakeValueLine(Cursor in, Lines& lines, SectionLines& section, bool want_def
   if (!in.Take("=")) return;
   while (IsBlank(in.peek())) in.next();
   const bool keep = (is_default && want_default) || (is_link_value && want_link);
+  // Of a value that is not kept, only hex data that goes on in the next line matters, and
+  // that holds a backslash.
+  if (!keep && in.rest().find('\\') == std::string_view::npos) return;
   std::optional<StoredValue> value = TakeData(in, lines, keep, took_marked);
   if (!keep) return;
   if (!value) value = MalformedValue();
