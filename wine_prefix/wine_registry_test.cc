@@ -51,6 +51,11 @@ class WinePrefixTest : public testing::Test {
   ScopedTempDir dir_;
 };
 
+// The game's key as Wine writes it, with `lines`.
+std::string GameKey(const std::string& lines) {
+  return Key(kAppPaths + R"(\\quillbax.exe)", lines);
+}
+
 struct ValueCase {
   const char* name;
   std::string lines;  // of the game's key, after its #time line
@@ -538,6 +543,61 @@ TEST(WineRegistryLinks, UnderLinkedKeysAndMarkedLateAsWineLoadsThem) {
 
 // A line read that is longer than any registry's (16 MiB) ends the reading, in short pieces or
 // full ones alike.
+// Sections this reader cannot place (through a link out of the machine's keys, or named
+// longer than any path that matters) land outside the machine's keys or nowhere: the file is
+// refused only where what Wine makes of them may change the answer. A link to the machine key
+// itself is followed; one on the machine key itself ("[]") is not, and refuses the file.
+TEST(WineRegistryLinks, SectionsThisReaderCannotPlace) {
+  using Status = wine::DefaultValueLookup::Status;
+  const std::string game = GameKey("@=\"C:\\\\q.exe\"\n");
+  const std::string out = LinkKey(R"(Software\\Out)", u"\\Registry\\User\\S-1-5-21\\Out");
+  std::string long_name = "[Software";
+  for (int i = 0; i < 16400; ++i) long_name += "\\\\k";
+  long_name += "] 1\n";
+  struct Case {
+    const char* name;
+    std::string hive;
+    Status status;
+  };
+  const Case cases[] = {
+      {"values through a link out",
+       kHeader + out + Key(R"(Software\\Out\\Sub)", "@=\"C:\\\\x\"\n") + game, Status::kFound},
+      {"a hex value there going on in its own section",
+       kHeader + out + Key(R"(Software\\Out\\Sub)", "\"v\"=hex:01,\\\n  02\n") + game,
+       Status::kFound},
+      {"a hex value there going on into a header",
+       kHeader + out + Key(R"(Software\\Out\\Sub)", "\"v\"=hex:01,\\") + game, Status::kMalformed},
+      {"a link mark there", kHeader + out + Key(R"(Software\\Out\\Sub)", "#link\n") + game,
+       Status::kMalformed},
+      {"an architecture line there",
+       kHeader + out + Key(R"(Software\\Out\\Sub)", "#arch=win32\n") + game, Status::kMalformed},
+      {"a name longer than any that matters", kHeader + long_name + "@=\"x\"\n\n" + game,
+       Status::kFound},
+      {"a link mark under such a name", kHeader + long_name + "#link\n\n" + game,
+       Status::kMalformed},
+      {"the machine key", kHeader + Key("", "@=\"C:\\\\root\"\n\"v\"=hex:01,\\\n  02\n") + game,
+       Status::kFound},
+      {"the machine key made a link", kHeader + Key("", "#link\n") + game, Status::kMalformed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool shortcut : {true, false}) {
+      const wine::DefaultValueLookup lookup =
+          ReadInPieces(c.hive, std::numeric_limits<std::size_t>::max(), {.enabled = shortcut});
+      EXPECT_EQ(lookup.status, c.status) << shortcut;
+    }
+  }
+
+  // Through a link to the machine key itself, a section lands below it: here, in the game's.
+  const std::string root_link =
+      kHeader + game + LinkKey(R"(Software\\Root)", u"\\Registry\\Machine") +
+      Key(R"(Software\\Root\\)" + kAppPaths + R"(\\quillbax.exe)", "@=\"C:\\\\Root\\\\q.exe\"\n");
+  const wine::DefaultValueLookup lookup = ReadInPieces(root_link);
+  ASSERT_EQ(lookup.status, Status::kFound);
+  EXPECT_EQ(Answer(lookup),
+            Answer(ReadInPieces(GameKey("@=\"C:\\\\Root\\\\q.exe\"\n").insert(0, kHeader))));
+}
+
 TEST(WineRegistryInPieces, ALineLongerThanARegistrysEndsTheReadingAlike) {
   const std::string huge(17 << 20, 'a');
   for (const std::string& text :
@@ -603,11 +663,6 @@ TEST(WineRegistryInPieces, LinksBeyondWhatAPrefixHoldsAreTooLarge) {
   for (const std::string* hive : {&many, &long_targets}) {
     EXPECT_EQ(ReadInPieces(*hive).status, wine::DefaultValueLookup::Status::kTooLarge);
   }
-}
-
-// The game's key as Wine writes it, with `lines`.
-std::string GameKey(const std::string& lines) {
-  return Key(kAppPaths + R"(\\quillbax.exe)", lines);
 }
 
 // Files that are not a Wine registry holding the key, as Wine's loader reads them.
