@@ -202,7 +202,7 @@ Scan ScanEscaped(Cursor& in, char end, Emit emit) {
 inline constexpr std::size_t kMaxKeyNameUnits = 256;
 
 // A key header's name as Wine's loader reads it, escapes undone, separators one after another
-// (and one first) kept as one. `in` stands just after the header's "[" (its leading blanks
+// kept as one. `in` stands just after the header's "[" (its leading blanks
 // skipped).
 struct HeaderName {
   enum class Status {
@@ -224,7 +224,7 @@ inline HeaderName ReadHeaderName(Cursor in) {
     element = unit == u'\\' ? 0 : element + 1;
     if (element > kMaxKeyNameUnits) return false;
     // Separators one after another name nothing: only one is kept.
-    if (unit == u'\\' && (header.name.empty() || header.name.back() == u'\\')) return true;
+    if (unit == u'\\' && !header.name.empty() && header.name.back() == u'\\') return true;
     if (header.name.size() < 32767) {
       header.name += unit;
     } else {

@@ -173,6 +173,11 @@ void KeyLookup::StartSection(Cursor name) {
     section_.role = header.status == HeaderName::Status::kTooLong ? Role::kUncertain : Role::kNoKey;
     return;
   }
+  // Wine's loader takes a name whose first unit is zero (written "\0") for the machine key's.
+  if (!header.name.empty() && header.name.front() == u'\0') {
+    section_.role = Role::kRoot;
+    return;
+  }
   LinkKeys::Resolved resolved = links_.Resolve(Normalised(header.name, true));
   if (resolved.status != LinkKeys::Resolved::Status::kKey) {
     section_.role =

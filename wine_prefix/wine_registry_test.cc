@@ -578,6 +578,10 @@ TEST(WineRegistryLinks, SectionsThisReaderCannotPlace) {
       {"the machine key", kHeader + Key("", "@=\"C:\\\\root\"\n\"v\"=hex:01,\\\n  02\n") + game,
        Status::kFound},
       {"the machine key made a link", kHeader + Key("", "#link\n") + game, Status::kMalformed},
+      {"the machine key, by a name that starts with a zero, made a link",
+       kHeader + Key(R"(\0Software)", "#link\n") + game, Status::kMalformed},
+      {"a key whose name has a zero after a separator, made a link",
+       kHeader + Key(R"(\\\0Software)", "#link\n") + game, Status::kFound},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -190,6 +190,7 @@ HAND_EDITED = {
     "empty-section-name": (1, 2),
     "nul-byte-in-another-value": (2, 3),
     "nul-byte-in-a-long-line": (1, 10),
+    "machine-key-made-a-link-by-a-leading-zero": (0, 8),
 }
 for name, (held, piece) in HAND_EDITED.items():
     with open(os.path.join(HIVES, name + ".reg"), "rb") as file:
