@@ -13,9 +13,15 @@
 
 namespace quillbax {
 
-// "no key", "no value", or the value's type and its text up to the first zero character.
+// "no key", "no value", or the value's type and its text up to the first zero character;
+// "refused" where the hive is taken for no Wine registry, or too large to read.
 inline std::string RegistryAnswer(WinePrefixRegistry& registry) {
-  if (!registry.OpenMachineKey(kRegistrationKey)) return "no key";
+  if (!registry.OpenMachineKey(kRegistrationKey)) {
+    using Problem = WinePrefixRegistry::Problem;
+    const Problem problem = registry.fault()->problem;
+    return problem == Problem::kNotRegistered || problem == Problem::kLinksInACircle ? "no key"
+                                                                                     : "refused";
+  }
   std::array<std::byte, 4096> buffer;
   const Registry::Value value = registry.ReadDefaultValue(buffer);
   if (value.status == Registry::ReadStatus::kMissing) return "no value";
@@ -29,6 +35,7 @@ inline std::string RegistryAnswer(WinePrefixRegistry& registry) {
   }
   const char* type = value.type == kRegString         ? "REG_SZ "
                      : value.type == kRegExpandString ? "REG_EXPAND_SZ "
+                     : value.type == 0                ? "REG_NONE "
                                                       : "other ";
   return type + Utf16ToUtf8(text).value_or("(not UTF-16)");
 }

@@ -159,7 +159,7 @@ answer() {
     /Unable to find the specified registry key/s/.*/no key/p'
 }
 judged=0
-while IFS=$'\t' read -r name recorded; do
+while IFS=$'\t' read -r name recorded ours_recorded; do
   case $name in '#'* | '') continue ;; esac
   # Now and then a query under a freshly started server prints nothing `answer` knows (Wine
   # starting its services slowly on a busy machine): such a query is asked again, up to three
@@ -180,8 +180,15 @@ while IFS=$'\t' read -r name recorded; do
     result "$name: Wine 8.0's answer, $view-bit view" \
       "$([ "$wine_answer" = "$recorded" ] && echo yes || echo no)" \
       "Wine read '$wine_answer', recorded '$recorded'; reg query said: $(tr -d '\r' <"$work/reg$view" | head -3 | tr '\n' ' ')"
-    result "$name: the Linux program's, $view-bit view" \
-      "$([ "$ours" = "$wine_answer" ] && echo yes || echo no)" "it read '$ours', Wine '$wine_answer'"
+    # Where the Linux program reads the hive otherwise on purpose, it refuses it.
+    if [ -n "$ours_recorded" ]; then
+      result "$name: the Linux program's, $view-bit view, otherwise on purpose" \
+        "$([ "$ours" = "$ours_recorded" ] && [ "$ours" = refused ] && echo yes || echo no)" \
+        "it read '$ours', recorded '$ours_recorded', Wine '$wine_answer'"
+    else
+      result "$name: the Linux program's, $view-bit view" \
+        "$([ "$ours" = "$wine_answer" ] && echo yes || echo no)" "it read '$ours', Wine '$wine_answer'"
+    fi
   done
   judged=$((judged + 1))
 done <"$hives/answers.tsv"

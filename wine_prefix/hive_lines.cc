@@ -32,6 +32,9 @@ bool Lines::Refill(std::size_t keep) {
   }
   left_ -= static_cast<std::size_t>(n);
   at_end_ = n == 0;
+  if (!nul_read_ && n > 0) {
+    nul_read_ = std::memchr(buffer_.get() + kept, '\0', static_cast<std::size_t>(n)) != nullptr;
+  }
   text_ = std::string_view(buffer_.get(), kept + static_cast<std::size_t>(n));
   pos_ = 0;
   return true;

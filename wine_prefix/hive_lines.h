@@ -14,14 +14,19 @@
 
 namespace quillbax::wine {
 
+// The blanks of Wine's loader, which skips them with the C library's isspace in the C locale:
+// space, tab, line feed, vertical tab, form feed and carriage return.
+inline bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 inline bool OnlyBlanks(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  return std::all_of(text.begin(), text.end(), IsBlank);
 }
 
-// Whether `line` is "#link", by which Wine marks a key as a registry link.
-inline bool IsLinkMark(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line.starts_with("#link") && OnlyBlanks(line.substr(5));
+// Whether `line`, its leading blanks skipped, is an option line that Wine's loader acts on
+// wherever it stands: "#link..." (any line that starts so marks its key a link) or "#arch..."
+// (outside a key, a line "#arch=" that names another architecture, or none, ends the loading).
+inline bool IsActedOnMark(std::string_view line) {
+  return line.starts_with("#link") || line.starts_with("#arch");
 }
 
 // The lines of a file read in pieces, one at a time; a final line without its line feed counts
@@ -55,19 +60,25 @@ class Lines {
   // The header shortcut: the next key header whose text after "[" passes `wanted`, skipping
   // the lines before it unread, except where what it skips might matter: then the header of the
   // section being skipped is given instead, for its lines to be read one by one. That is a
-  // section holding a "#link" line (its key may be a link toward the one sought), one that runs
-  // on longer than `held` bytes (it is not held to look for one), and one where a line that
-  // starts with "[" follows a line that ends with a backslash (it may continue a hex value
-  // rather than start a section). Only a line that starts with "[" or "#" can tell: memchr
-  // finds the next of each kind, which spares taking a hive's many value lines one at a time.
-  // `wanted` sees the text up to the end of what is buffered, which may run past the header's
-  // line or stop short of its end.
+  // section holding a line that Wine's loader acts on wherever it stands (IsActedOnMark: a
+  // "#link" may make its key a link toward the one sought, an "#arch" after a header Wine
+  // cannot load may end the loading), one that runs on longer than `held` bytes (it is not held
+  // to look for one), and one where a header follows a line that is not empty (a hex value may
+  // go on there and take the header for its bytes). A header is a line whose first character
+  // after blanks is "[", an option line one whose first is "#": memchr finds the next of each
+  // kind, which spares taking a hive's many value lines one at a time. `wanted` sees the text up
+  // to the end of what is buffered, which may run past the header's line or stop short of its
+  // end.
   template <typename Wanted>
   std::optional<std::string_view> NextWantedSection(Wanted wanted, std::size_t held) {
-    std::size_t header = kNone;   // where the section being skipped starts
-    std::size_t from = pos_;      // where the lines not looked at yet start
-    std::size_t searched = pos_;  // no line feed from `from` up to here
+    std::size_t header = kNone;  // where the line that starts the section being skipped starts
+    std::size_t from = pos_;     // where the lines not looked at yet start
     while (true) {
+      // Where a NUL byte ends a line is told line by line (Next).
+      if (nul_read_) {
+        if (header != kNone) pos_ = header;
+        return Next();
+      }
       // A "#" line matters only in a section being skipped: it is looked for up to the next
       // header.
       std::size_t bracket = LineStartingWith('[', from, kNone);
@@ -75,22 +86,23 @@ class Lines {
       from = text_.size();
       while (bracket != kNone || hash != kNone) {
         if (hash == kNone) {
-          // (Where the line before is empty, as Wine writes it before each header, its line
-          // feed tells at once.)
-          if (header != kNone && text_[bracket - 2] != '\n' && ContinuesALine(bracket)) {
+          const std::size_t line = BlanksBefore(bracket);
+          // (Wine writes an empty line before each header: its line feed tells at once.)
+          if (header != kNone && !(text_[line - 1] == '\n' && text_[line - 2] == '\n')) {
             pos_ = header;
             return Next();
           }
           if (wanted(text_.substr(bracket + 1))) {
-            pos_ = bracket;
+            pos_ = line;
             return Next();
           }
-          header = bracket;
-          bracket = LineStartingWith('[', header + 1, kNone);
-          hash = LineStartingWith('#', header + 1, bracket);
+          header = line;
+          const std::size_t after = bracket + 1;
+          bracket = LineStartingWith('[', after, kNone);
+          hash = LineStartingWith('#', after, bracket);
           continue;
         }
-        const Mark mark = LinkMarkAt(hash, searched);
+        const Mark mark = ActedOnMarkAt(hash);
         if (mark == Mark::kYes) {
           pos_ = header;
           return Next();
@@ -106,7 +118,7 @@ class Lines {
         return std::nullopt;
       }
       // Keep the skipped section, else the last line, unfinished.
-      std::size_t keep = LineStart(from);
+      std::size_t keep = LineStart(std::min(from, text_.size()));
       if (header != kNone) {
         if (text_.size() - header > held) {
           pos_ = header;
@@ -115,8 +127,7 @@ class Lines {
         keep = header;
         header = 0;
       }
-      searched = text_.size() - keep;
-      from -= keep;
+      from -= std::min(from, keep);
       if (!Refill(keep)) return std::nullopt;
     }
   }
@@ -133,6 +144,9 @@ class Lines {
   static constexpr std::size_t kNone = std::string_view::npos;
   static constexpr std::size_t kChunk = 1 << 16;
   static constexpr std::size_t kMaxLine = 16 << 20;
+  // The least size of Wine's loader's line buffer once the first line is read: 4 bytes, half as
+  // large again each time a line does not fit, as "WINE REGISTRY Version 2" does not up to 28.
+  static constexpr std::size_t kShortestWineBuffer = 28;
 
   // Where `c` first stands in the text from `from` up to `limit` (at most its end); kNone where
   // it does not.
@@ -143,40 +157,36 @@ class Lines {
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : kNone;
   }
 
-  // Whether the line before the one at `at` ends with a backslash, blanks and carriage returns
-  // aside, as a line of hex bytes does that goes on in the next.
-  bool ContinuesALine(std::size_t at) const {
-    const char* const start = text_.data();
-    const char* end = start + at - 1;  // the line feed
-    while (end > start && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
-    return end > start && end[-1] == '\\';
-  }
-
   enum class Mark { kNo, kYes, kUnfinished };
 
-  // Whether the line at `at`, which starts with "#", is "#link"; kUnfinished while too little of
-  // it is read to tell. No line feed stands from `at` up to `searched`, if that is further.
-  Mark LinkMarkAt(std::size_t at, std::size_t searched) const {
-    constexpr std::string_view kLink = "#link";
+  // Whether the line at `at`, whose first character after blanks is that "#", is one that
+  // IsActedOnMark tells; kUnfinished while too little of it is read to tell.
+  Mark ActedOnMarkAt(std::size_t at) const {
     const std::string_view rest = text_.substr(at);
-    if (!rest.starts_with(kLink)) {
-      return !at_end_ && kLink.starts_with(rest) ? Mark::kUnfinished : Mark::kNo;
-    }
-    std::size_t end = Find('\n', std::max(at, searched), text_.size());
-    if (end == kNone) {
-      if (!at_end_) return Mark::kUnfinished;
-      end = text_.size();
-    }
-    return IsLinkMark(text_.substr(at, end - at)) ? Mark::kYes : Mark::kNo;
+    if (IsActedOnMark(rest)) return Mark::kYes;
+    if (at_end_ || rest.size() >= 5) return Mark::kNo;
+    return std::string_view("#link").starts_with(rest) ||
+                   std::string_view("#arch").starts_with(rest)
+               ? Mark::kUnfinished
+               : Mark::kNo;
   }
 
-  // Where the first line from `from` on, before `limit` (kNone: the end of the text), that
-  // starts with `c` starts; kNone where there is none.
+  // Where the first `c` from `from` on, before `limit` (kNone: the end of the text), that
+  // stands first on its line but for blanks, stands; kNone where there is none.
   std::size_t LineStartingWith(char c, std::size_t from, std::size_t limit) const {
     for (std::size_t at = Find(c, from, limit); at != kNone; at = Find(c, at + 1, limit)) {
-      if (at == 0 || text_[at - 1] == '\n') return at;  // the buffer starts with a line
+      if (at == 0 || text_[at - 1] == '\n') return at;  // as Wine writes every line
+      const std::size_t line = BlanksBefore(at);
+      if (line == 0 || text_[line - 1] == '\n') return at;
     }
     return kNone;
+  }
+
+  // Where the blanks (line feeds aside) just before `at` start: for a character that stands
+  // first on its line but for blanks, where its line starts (the text starts a line).
+  std::size_t BlanksBefore(std::size_t at) const {
+    while (at > 0 && text_[at - 1] != '\n' && IsBlank(text_[at - 1])) --at;
+    return at;
   }
 
   // Where the line that holds `at` (or ends the text there) starts, from pos_ on.
@@ -185,11 +195,24 @@ class Lines {
     return feed == kNone || feed < pos_ ? pos_ : feed + 1;
   }
 
-  std::string_view Take(std::size_t end, std::size_t next) {
+  // A line as Wine's loader reads it (read_next_line, with fgets): a carriage return before the
+  // line feed is dropped, one and no more (one at the end of a last line without a line feed
+  // stays). A NUL byte ends the line there: Wine's line buffer holds at least 27 bytes once the
+  // file's first line is read, so that the rest of a line that long is dropped; of a longer one,
+  // it is read as further lines, as many and as long as that buffer's size makes them, which
+  // depends on every line before: a longer line with a NUL byte fails the reading.
+  std::optional<std::string_view> Take(std::size_t end, std::size_t next) {
     line_start_ = pos_;
     std::string_view line = text_.substr(pos_, end - pos_);
     pos_ = next;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (nul_read_) {
+      const std::size_t nul = line.find('\0');
+      if (nul != std::string_view::npos) {
+        if (next - line_start_ > kShortestWineBuffer - 1) return Fail();
+        return line.substr(0, nul);
+      }
+    }
+    if (next > end && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
   }
 
@@ -210,6 +233,7 @@ class Lines {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_start_ = 0;
+  bool nul_read_ = false;  // a NUL byte stood in what was read
   bool at_end_ = false;
   bool failed_ = false;
   bool too_large_ = false;

@@ -54,13 +54,19 @@ TEST(HiveLinesTest, GivesEachLineWhateverPiecesTheFileComesIn) {
       {"a last line without its line feed", "[A] 1\n@=\"x\"", {"[A] 1", "@=\"x\""}},
       {"empty lines", "\n\na\n\n", {"", "", "a", ""}},
       {"nothing", "", {}},
-      // A carriage return before the line feed is dropped, one and no more, as is one at the
-      // end of a last line; one inside a line stays.
+      // A carriage return before the line feed is dropped, one and no more, as Wine's loader
+      // drops it; one at the end of a last line, or inside a line, stays.
       {"carriage returns before line feeds", "a\r\nb\r\n", {"a", "b"}},
       {"two carriage returns", "a\r\r\n", {"a\r"}},
-      {"a last line's carriage return", "a\r\nb\r", {"a", "b"}},
+      {"a last line's carriage return", "a\r\nb\r", {"a", "b\r"}},
       {"a carriage return inside a line", "a\rb\n", {"a\rb"}},
-      {"zero bytes", "a\0b\n\0\n"s, {"a\0b"s, "\0"s}},
+      // A NUL byte ends a line of up to 27 bytes, its line feed counted, and its carriage
+      // return before it stays.
+      {"zero bytes", "a\0b\n\0\n"s, {"a", ""}},
+      {"a zero byte in the longest line it ends",
+       "a\r\0"s + std::string(23, 'b') + "\nc",
+       {"a\r", "c"}},
+      {"a zero byte in a last line", "a\n\0"s, {"a", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,6 +82,20 @@ TEST(HiveLinesTest, GivesEachLineWhateverPiecesTheFileComesIn) {
 }
 
 // Lines much longer than the piece the reader asks for at first come back whole.
+// Where Wine's line would end after a NUL byte in a longer line depends on the lines before it.
+TEST(HiveLinesTest, ALongerLineWithAZeroByteFailsTheReading) {
+  for (const std::size_t piece : {kWhole, std::size_t{1}, std::size_t{5}}) {
+    SCOPED_TRACE(piece);
+    const std::string text = "a\n\0"s + std::string(26, 'b') + "\nc\n";
+    PieceReader file(text, piece);
+    Lines lines(file.read, kWhole);
+    EXPECT_EQ(lines.Next(), "a");
+    EXPECT_EQ(lines.Next(), std::nullopt);
+    EXPECT_TRUE(lines.failed());
+    EXPECT_FALSE(lines.too_large());
+  }
+}
+
 TEST(HiveLinesTest, LinesLongerThanAPieceComeBackWhole) {
   std::string text;
   std::vector<std::string> expected;
@@ -211,14 +231,19 @@ Given GivenHeaders(std::string_view text, std::size_t piece, std::size_t held) {
     given.asked.emplace_back(header.substr(0, header.find('\n')));
     return MayBeWanted(header);
   };
+  // A line's text after its leading blanks.
+  const auto unindented = [](std::string_view line) {
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    return line;
+  };
   while (const std::optional<std::string_view> header = lines.NextWantedSection(wanted, held)) {
     given.headers.emplace_back(*header);
-    if (header->starts_with("[Want]")) {
+    if (unindented(*header).starts_with("[Want]")) {
       EXPECT_EQ(lines.Next(), "@=\"x\"");
       break;
     }
     while (const std::optional<std::string_view> line = lines.Next()) {
-      if (line->starts_with("[")) {
+      if (unindented(*line).starts_with("[")) {
         lines.PutBack();
         break;
       }
@@ -240,13 +265,19 @@ TEST(HiveLinesTest, TheShortcutPassesOverSectionsThatCannotMatter) {
       {"plain sections", "[A] 1\n#time=1\n@=\"a\"\n\n[B] 1\n\"v\"=dword:1\n\n", {"[Want] 1"}},
       {"no section before", "", {"[Want] 1"}},
       {"lines before any header", "WINE REGISTRY Version 2\n#link\n\n", {"[Want] 1"}},
-      {"a \"[\" inside a line", "[A] 1\n@=\"[Want] 1\"\n [Want] 2\n\n", {"[Want] 1"}},
+      {"a \"[\" inside a line", "[A] 1\n@=\"[Want] 2\"\n\n", {"[Want] 1"}},
+      // Blanks before a "[" or a "#", as Wine's loader skips them.
+      {"a header after blanks", "[A] 1\n\n \t\v\f\r[Want] 0\n@=\"x\"\n\n", {" \t\v\f\r[Want] 0"}},
+      {"a link mark after blanks", "[A] 1\n\n[B] 1\n \t#link\n\n", {"[B] 1", "[Want] 1"}},
       // A link may lead toward the key sought: its section is read line by line.
       {"a section marked a link", "[A] 1\n#time=1\n#link\n\n[B] 1\n\n", {"[A] 1", "[Want] 1"}},
       {"a link mark with blanks and a carriage return",
-       "[A] 1\n[B] 1\n#link \t\r\n\n",
+       "[A] 1\n\n[B] 1\n#link \t\r\n\n",
        {"[B] 1", "[Want] 1"}},
-      {"lines that start as a link mark", "[A] 1\n#linked\n#lin\n# link\n\n", {"[Want] 1"}},
+      // Any line that starts "#link" marks a link, and an "#arch" line may end the loading.
+      {"a link mark and more", "[A] 1\n#time=1\n#linked by hand\n\n", {"[A] 1", "[Want] 1"}},
+      {"an architecture line", "[A] 1\n#arch=win32\n\n", {"[A] 1", "[Want] 1"}},
+      {"lines that start as a link mark", "[A] 1\n#lin\n# link\n#time=1\n\n", {"[Want] 1"}},
       // A "[" after a backslash may go on with hex bytes: the section is read line by line.
       {"a header after a continued line",
        "[A] 1\n\"v\"=hex:00,\\\n[B] 1\n\n",
@@ -254,9 +285,14 @@ TEST(HiveLinesTest, TheShortcutPassesOverSectionsThatCannotMatter) {
       {"a header after a continued line, blanks and carriage return after its backslash",
        "[A] 1\n\"v\"=hex:00,\\ \t\r\n[B] 1\n\n",
        {"[A] 1", "[Want] 1"}},
+      {"a header after text after a continuing backslash",
+       "[A] 1\n\"v\"=hex:00,\\ by hand\n[B] 1\n\n",
+       {"[A] 1", "[Want] 1"}},
+      // Any line but an empty one before a header: the section is read line by line.
       {"a header after a line that is not continued",
        "[A] 1\n\"v\"=\"\\\\x\"\n[B] 1\n\n",
-       {"[Want] 1"}},
+       {"[A] 1", "[Want] 1"}},
+      {"a header after a header", "[A] 1\n[B] 1\n\n", {"[A] 1", "[Want] 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -273,11 +309,14 @@ TEST(HiveLinesTest, TheShortcutPassesOverSectionsThatCannotMatter) {
               << header;
         }
         ASSERT_FALSE(given.headers.empty());
-        EXPECT_EQ(given.headers.back(), "[Want] 1");
+        EXPECT_EQ(given.headers.back(), c.headers.back());
       }
-      // Only what starts a line is a header.
+      // Only what starts a line, but for blanks, is a header.
       for (const std::string& header : given.asked) {
-        EXPECT_NE(("\n" + text).find("\n[" + header), std::string::npos) << header;
+        const std::size_t at = ("\n" + text).find("[" + header);
+        ASSERT_NE(at, std::string::npos) << header;
+        const std::size_t line = ("\n" + text).rfind('\n', at);
+        EXPECT_TRUE(OnlyBlanks(("\n" + text).substr(line + 1, at - line - 1))) << header;
       }
       EXPECT_FALSE(given.failed);
     }

@@ -7,22 +7,34 @@
 
 namespace quillbax::wine {
 
-std::optional<std::u16string> MachineLinkTarget(const StoredValue& value) {
-  constexpr std::u16string_view kMachine = u"\\registry\\machine\\";
-  if (value.type != 6 || value.data.size() % 2 != 0) return std::nullopt;  // REG_LINK
+LinkTarget ReadLinkTarget(const StoredValue& value) {
+  constexpr std::u16string_view kMachine = u"\\registry\\machine";
+  LinkTarget target;
   const std::size_t units = value.data.size() / 2;
-  if (units <= kMachine.size()) return std::nullopt;
   const auto unit = [&value](std::size_t i) { return Utf16LeUnitAt(value.data, i); };
+  if (units == 0 || unit(0) != u'\\') return target;
+  target.kind = LinkTarget::Kind::kElsewhere;
+  if (units < kMachine.size()) return target;
   for (std::size_t i = 0; i < kMachine.size(); ++i) {
-    if (Folded(unit(i)) != kMachine[i]) return std::nullopt;
+    if (Folded(unit(i)) != kMachine[i]) return target;
   }
-  std::u16string target(units - kMachine.size(), u'\0');
-  for (std::size_t i = 0; i < target.size(); ++i) target[i] = unit(kMachine.size() + i);
+  // The machine key itself, or a path below it after a separator.
+  if (units > kMachine.size() && unit(kMachine.size()) != u'\\') return target;
+  target.kind = LinkTarget::Kind::kMachine;
+  const std::size_t start = std::min(units, kMachine.size() + 1);
+  target.path.assign(units - start, u'\0');
+  for (std::size_t i = 0; i < target.path.size(); ++i) target.path[i] = unit(start + i);
   return target;
 }
 
 void LinkKey::SetTarget(const StoredValue& value) {
-  target = MachineLinkTarget(value);
+  LinkTarget read = ReadLinkTarget(value);
+  elsewhere = read.kind == LinkTarget::Kind::kElsewhere;
+  if (read.kind == LinkTarget::Kind::kMachine) {
+    target = std::move(read.path);
+  } else {
+    target.reset();
+  }
   folded_target = target ? Normalised(*target, true) : std::u16string();
 }
 
@@ -54,14 +66,24 @@ std::optional<std::pair<std::size_t, const LinkKey*>> LinkKeys::FirstLink(std::u
   }
 }
 
-std::optional<std::u16string> LinkKeys::Resolve(std::u16string path) const {
+LinkKeys::Resolved LinkKeys::Resolve(std::u16string path) const {
+  Resolved resolved;
   for (int hops = 0;; ++hops) {
     const auto link = FirstLink(path, true);
-    if (!link) return path;
-    if (hops == kMaxLinkHops) return std::nullopt;
+    if (!link) {
+      resolved.status = Resolved::Status::kKey;
+      resolved.path = std::move(path);
+      return resolved;
+    }
+    if (hops == kMaxLinkHops) return resolved;
     const LinkKey& key = *link->second;
-    if (!key.target) return std::nullopt;
-    path = key.folded_target + path.substr(link->first);
+    if (!key.target) {
+      if (key.elsewhere) resolved.status = Resolved::Status::kElsewhere;
+      return resolved;
+    }
+    // (A link to the machine key itself leaves the rest of the path, its separator dropped.)
+    path = key.folded_target.empty() ? path.substr(std::min(path.size(), link->first + 1))
+                                     : key.folded_target + path.substr(link->first);
   }
 }
 

@@ -17,9 +17,19 @@
 
 namespace quillbax::wine {
 
-// The target of a registry link, below the machine root ("\Registry\Machine\..."); nothing
-// for a link that leads elsewhere, which no lookup of the machine's keys follows.
-std::optional<std::u16string> MachineLinkTarget(const StoredValue& value);
+// Where a registry link leads, as its "SymbolicLinkValue" says: Wine takes the value's data,
+// whatever its type, as UTF-16 units (an odd last byte dropped), and follows it where it starts
+// with a backslash.
+struct LinkTarget {
+  enum class Kind {
+    kNone,       // it does not start with a backslash: Wine finds nothing through the link
+    kMachine,    // the machine root ("\Registry\Machine") or below it: `path` is the rest
+    kElsewhere,  // anywhere else, which no lookup of the machine's keys follows
+  };
+  Kind kind = Kind::kNone;
+  std::u16string path;
+};
+LinkTarget ReadLinkTarget(const StoredValue& value);
 
 // What the file has made of the keys that matter: those marked as links, and the sought key's
 // ancestors (a later section may mark one), by their folded paths. A hive has a few dozen
@@ -27,9 +37,10 @@ std::optional<std::u16string> MachineLinkTarget(const StoredValue& value);
 struct LinkKey {
   bool link = false;
   // Where it leads, below the machine root, as its "SymbolicLinkValue" says (nothing when that
-  // leads elsewhere), and the same as it is compared. Decoded once: a link is looked through
-  // again each time another link is added.
+  // leads elsewhere, or nowhere: `elsewhere` tells which), and the same as it is compared.
+  // Decoded once: a link is looked through again each time another link is added.
   std::optional<std::u16string> target;
+  bool elsewhere = false;
   std::u16string folded_target;
   bool toward_key = false;  // its target leads to the sought key, an ancestor or a descendant
 
@@ -74,9 +85,18 @@ class LinkKeys {
 
   // The key a section headed `path` (folded) fills as Wine loads it: links along the way, and
   // the key itself when it is one, are followed as they stand when the section starts (a link
-  // that its own section makes holds the values after its "#link"). Nothing when a link leads
-  // out of the machine's keys or a chain of them is longer than Wine follows (kMaxLinkHops).
-  std::optional<std::u16string> Resolve(std::u16string path) const;
+  // that its own section makes holds the values after its "#link").
+  struct Resolved {
+    enum class Status {
+      kKey,        // `path` is the key
+      kNoKey,      // Wine loads no key: a link leads nowhere, or a chain of them is longer
+                   // than Wine follows (kMaxLinkHops)
+      kElsewhere,  // a link leads out of the machine's keys
+    };
+    Status status = Status::kNoKey;
+    std::u16string path;
+  };
+  Resolved Resolve(std::u16string path) const;
 
  private:
   static constexpr std::size_t kKeyShare = 64;  // the map's own memory for a key, about

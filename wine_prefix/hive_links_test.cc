@@ -14,6 +14,8 @@
 namespace quillbax::wine {
 namespace {
 
+using namespace std::string_literals;
+
 // A "SymbolicLinkValue" as Wine stores it: REG_LINK, UTF-16LE without a terminator.
 StoredValue LinkValue(std::u16string_view target, std::uint32_t type = 6) {
   StoredValue value;
@@ -22,35 +24,48 @@ StoredValue LinkValue(std::u16string_view target, std::uint32_t type = 6) {
   return value;
 }
 
-TEST(HiveLinksTest, MachineLinkTargetsOnly) {
+// Wine follows a link's value whatever its type, where its units start with a backslash.
+TEST(HiveLinksTest, LinkTargetsAsWineFollowsThem) {
+  using Kind = LinkTarget::Kind;
   struct Case {
     const char* name;
     StoredValue value;
-    std::optional<std::u16string> target;
+    Kind kind;
+    std::u16string path = u"";
+  };
+  const auto odd = [](StoredValue value) {
+    value.data.push_back(std::byte{0x41});
+    return value;
   };
   const Case cases[] = {
-      {"below the machine root", LinkValue(u"\\Registry\\Machine\\Software\\Moved"),
+      {"below the machine root", LinkValue(u"\\Registry\\Machine\\Software\\Moved"), Kind::kMachine,
        u"Software\\Moved"},
       {"the root named in other case", LinkValue(u"\\REGISTRY\\machine\\Software\\Moved"),
-       u"Software\\Moved"},
+       Kind::kMachine, u"Software\\Moved"},
       {"the target's own case kept", LinkValue(u"\\Registry\\Machine\\SOFTWARE\\Игры"),
-       u"SOFTWARE\\Игры"},
-      {"the user's keys", LinkValue(u"\\Registry\\User\\S-1-5-21\\Software"), std::nullopt},
-      {"the machine root itself", LinkValue(u"\\Registry\\Machine\\"), std::nullopt},
-      {"the machine root without its backslash", LinkValue(u"\\Registry\\Machine"), std::nullopt},
-      {"no leading backslash", LinkValue(u"Registry\\Machine\\Software"), std::nullopt},
-      {"a string, not a link", LinkValue(u"\\Registry\\Machine\\Software", 1), std::nullopt},
-      {"an odd number of bytes",
-       [] {
-         StoredValue odd = LinkValue(u"\\Registry\\Machine\\Software");
-         odd.data.pop_back();
-         return odd;
-       }(),
-       std::nullopt},
+       Kind::kMachine, u"SOFTWARE\\Игры"},
+      {"a string, as a link too", LinkValue(u"\\Registry\\Machine\\Software", 1), Kind::kMachine,
+       u"Software"},
+      {"a string's terminator, as part of the name", LinkValue(u"\\Registry\\Machine\\A\0"s, 1),
+       Kind::kMachine, u"A\0"s},
+      {"an odd last byte dropped", odd(LinkValue(u"\\Registry\\Machine\\Software")), Kind::kMachine,
+       u"Software"},
+      {"the user's keys", LinkValue(u"\\Registry\\User\\S-1-5-21\\Software"), Kind::kElsewhere},
+      {"the machine root itself", LinkValue(u"\\Registry\\Machine"), Kind::kMachine},
+      {"the machine root with its backslash", LinkValue(u"\\Registry\\Machine\\"), Kind::kMachine},
+      {"separators after the machine root, kept", LinkValue(u"\\Registry\\Machine\\\\Software"),
+       Kind::kMachine, u"\\Software"},
+      {"a longer name than the machine root's", LinkValue(u"\\Registry\\Machines\\Software"),
+       Kind::kElsewhere},
+      {"no leading backslash", LinkValue(u"Registry\\Machine\\Software"), Kind::kNone},
+      {"empty", LinkValue(u""), Kind::kNone},
+      {"one byte", odd(LinkValue(u"")), Kind::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(MachineLinkTarget(c.value), c.target);
+    const LinkTarget target = ReadLinkTarget(c.value);
+    EXPECT_EQ(target.kind, c.kind);
+    EXPECT_EQ(target.path, c.path);
   }
 }
 
@@ -96,22 +111,34 @@ TEST(HiveLinksTest, ResolvesThroughLinksAsWineLoadsASection) {
   AddLink(links, u"software\\user", u"\\Registry\\User\\S-1-5-21");
   AddLink(links, u"software\\x", u"\\Registry\\Machine\\Software\\Y");
   AddLink(links, u"software\\y", u"\\Registry\\Machine\\Software\\X");
+  AddLink(links, u"software\\nowhere", u"Registry\\Machine\\Software");
+  links.Add(u"software\\untargeted").link = true;
+  AddLink(links, u"software\\root", u"\\Registry\\Machine");
+  using Status = LinkKeys::Resolved::Status;
   struct Case {
     const char* name;
     std::u16string path;
-    std::optional<std::u16string> lands;
+    Status status;
+    std::u16string lands = u"";
   };
   const Case cases[] = {
-      {"no link on the way", u"software\\other\\key", u"software\\other\\key"},
-      {"a link on the way", u"software\\a\\key", u"software\\target\\key"},
-      {"the key itself a link", u"software\\a", u"software\\target"},
-      {"a link to a link", u"software\\a\\b\\key", u"last\\key"},
-      {"a link out of the machine's keys", u"software\\user\\key", std::nullopt},
-      {"links in a circle", u"software\\x\\key", std::nullopt},
+      {"no link on the way", u"software\\other\\key", Status::kKey, u"software\\other\\key"},
+      {"a link on the way", u"software\\a\\key", Status::kKey, u"software\\target\\key"},
+      {"the key itself a link", u"software\\a", Status::kKey, u"software\\target"},
+      {"a link to a link", u"software\\a\\b\\key", Status::kKey, u"last\\key"},
+      {"a link out of the machine's keys", u"software\\user\\key", Status::kElsewhere},
+      {"links in a circle", u"software\\x\\key", Status::kNoKey},
+      {"a link that leads nowhere", u"software\\nowhere\\key", Status::kNoKey},
+      {"a link to the machine key", u"software\\root\\software\\key", Status::kKey,
+       u"software\\key"},
+      {"a link to the machine key, itself", u"software\\root", Status::kKey, u""},
+      {"a link without a target", u"software\\untargeted\\key", Status::kNoKey},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(links.Resolve(c.path), c.lands);
+    const LinkKeys::Resolved resolved = links.Resolve(c.path);
+    EXPECT_EQ(resolved.status, c.status);
+    EXPECT_EQ(resolved.path, c.lands);
   }
 }
 
@@ -124,11 +151,12 @@ TEST(HiveLinksTest, FollowsNoLongerAChainThanWineDoes) {
       AddLink(links, Ascii("link" + std::to_string(i)),
               Ascii("\\Registry\\Machine\\Link" + std::to_string(i + 1)));
     }
-    const std::optional<std::u16string> lands = links.Resolve(u"link0\\key");
+    const LinkKeys::Resolved lands = links.Resolve(u"link0\\key");
     if (chain <= kMaxLinkHops) {
-      EXPECT_EQ(lands, Ascii("link" + std::to_string(chain) + "\\key"));
+      EXPECT_EQ(lands.status, LinkKeys::Resolved::Status::kKey);
+      EXPECT_EQ(lands.path, Ascii("link" + std::to_string(chain) + "\\key"));
     } else {
-      EXPECT_EQ(lands, std::nullopt);
+      EXPECT_EQ(lands.status, LinkKeys::Resolved::Status::kNoKey);
     }
   }
 }

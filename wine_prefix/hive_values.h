@@ -56,41 +56,83 @@ inline constexpr std::array<signed char, 256> kHexDigits = [] {
 
 inline int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
-// Takes up to `most` hex digits at `in` as one number into `number`; how many it took.
-inline int TakeHexNumber(Cursor& in, int most, std::uint32_t& number) {
-  int digits = 0;
-  while (digits < most && HexDigit(in.peek()) >= 0) {
-    number = number * 16 + static_cast<std::uint32_t>(HexDigit(in.next()));
-    ++digits;
+// A number as the C library's strtoul reads one in base 16, which Wine's loader uses for the
+// numbers of "hex(N):" and "dword:": blanks, a sign and "0x" before the digits, as many digits
+// as there are (the most an unsigned long holds, 64 bits, where they say more). Nothing, `in`
+// left as it was, where no digit stands.
+inline std::optional<std::uint64_t> TakeStrtoul16(Cursor& in) {
+  Cursor at = in;
+  while (IsBlank(at.peek())) at.next();
+  const bool negative = at.peek() == '-';
+  if (negative || at.peek() == '+') at.next();
+  if (at.peek() == '0') {
+    Cursor after = at;
+    after.next();
+    const char x = after.next();
+    if ((x == 'x' || x == 'X') && HexDigit(after.peek()) >= 0) at = after;
   }
-  return digits;
+  if (HexDigit(at.peek()) < 0) return std::nullopt;
+  std::uint64_t number = 0;
+  bool overflow = false;
+  while (HexDigit(at.peek()) >= 0) {
+    overflow = overflow || number >> 60 != 0;
+    number = number * 16 + static_cast<std::uint64_t>(HexDigit(at.next()));
+  }
+  in = at;
+  if (overflow) return ~std::uint64_t{0};
+  return negative ? 0 - number : number;
 }
 
 enum class Scan { kEnded, kStopped, kBad };
 
-// Hands `emit` each UTF-16 unit of the text up to an unescaped `end`, with Wine's escapes
-// undone: \a \b \e \f \n \r \t \v, \x and up to four hex digits, a backslash and up to three
-// octal digits; any other escaped character stands for itself. Stops early when `emit` returns
-// false. kBad when the line ends first or holds bad UTF-8.
+// Wine's loader's UTF-8 (parse_strW): how many bytes follow each lead byte from 0x80 on, and
+// the least code point each length may stand for.
+inline constexpr std::array<std::uint8_t, 128> kUtf8Following = [] {
+  std::array<std::uint8_t, 128> following{};
+  for (int c = 0xC2; c <= 0xDF; ++c) following[static_cast<std::size_t>(c - 0x80)] = 1;
+  for (int c = 0xE0; c <= 0xEF; ++c) following[static_cast<std::size_t>(c - 0x80)] = 2;
+  for (int c = 0xF0; c <= 0xF4; ++c) following[static_cast<std::size_t>(c - 0x80)] = 3;
+  return following;
+}();
+
+// The character whose UTF-8 starts with `lead` (0x80 or more, taken already) and goes on at
+// `in`, as Wine's loader decodes it; nothing where it takes none: a byte that starts no
+// character, a sequence cut short (the byte that cut it is not taken), an overlong form or one
+// past U+10FFFF. Wine drops such a sequence and reads on (surrogates it takes as they stand).
+inline std::optional<char32_t> TakeWineUtf8(Cursor& in, unsigned char lead) {
+  static constexpr std::uint8_t kMask[4] = {0x7F, 0x1F, 0x0F, 0x07};
+  static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+  const std::size_t following = kUtf8Following[lead - 0x80u];
+  if (following == 0) return std::nullopt;
+  char32_t code = lead & kMask[following];
+  for (std::size_t i = 0; i < following; ++i) {
+    const unsigned bits = static_cast<unsigned char>(in.peek()) ^ 0x80u;
+    if (bits >= 0x40) return std::nullopt;
+    in.next();
+    code = (code << 6) | bits;
+  }
+  if (code < kLeast[following] || code > 0x10FFFF) return std::nullopt;
+  return code;
+}
+
+// Hands `emit` each UTF-16 unit of the text up to an unescaped `end`, as Wine's loader reads it
+// (parse_strW): \a \b \e \f \n \r \t \v; \x and up to four hex digits (\x alone is "x");
+// a backslash and up to three octal digits; a backslash before any other character stands for
+// that character, read as any other (an escaped `end` among them); UTF-8 as UTF-16, a sequence
+// Wine takes for no character dropped. Stops early when `emit` returns false. kBad when the line
+// ends first.
 template <typename Emit>
 Scan ScanEscaped(Cursor& in, char end, Emit emit) {
   while (true) {
     if (in.done()) return Scan::kBad;
-    const char c = in.next();
+    char c = in.next();
     if (c == end) return Scan::kEnded;
-    char32_t unit = static_cast<unsigned char>(c);
-    if (unit >= 0x80) {
-      in.back();
-      const std::optional<char32_t> code = in.TakeUtf8();
-      if (!code) return Scan::kBad;
-      if (!EmitUtf16(*code, emit)) return Scan::kStopped;
-      continue;
-    }
     if (c == '\\') {
       if (in.done()) return Scan::kBad;
-      const char e = in.next();
-      unit = 0;
-      switch (e) {
+      c = in.next();
+      char32_t unit = 0;
+      bool escape = true;
+      switch (c) {
         case 'a':
           unit = u'\a';
           break;
@@ -116,9 +158,10 @@ Scan ScanEscaped(Cursor& in, char end, Emit emit) {
           unit = u'\v';
           break;
         case 'x': {
-          std::uint32_t number = 0;
-          if (TakeHexNumber(in, 4, number) == 0) return Scan::kBad;
-          unit = number;
+          unit = u'x';
+          for (int digits = 0; digits < 4 && HexDigit(in.peek()) >= 0; ++digits) {
+            unit = (digits == 0 ? 0 : unit * 16) + static_cast<char32_t>(HexDigit(in.next()));
+          }
           break;
         }
         case '0':
@@ -129,40 +172,92 @@ Scan ScanEscaped(Cursor& in, char end, Emit emit) {
         case '5':
         case '6':
         case '7': {
-          unit = static_cast<char32_t>(e - '0');
+          unit = static_cast<char32_t>(c - '0');
           for (int digits = 1; digits < 3 && in.peek() >= '0' && in.peek() <= '7'; ++digits) {
             unit = unit * 8 + static_cast<char32_t>(in.next() - '0');
           }
           break;
         }
         default:
-          unit = static_cast<unsigned char>(e);
+          escape = false;  // the character itself, read below
           break;
       }
+      if (escape) {
+        if (!emit(static_cast<char16_t>(unit))) return Scan::kStopped;
+        continue;
+      }
     }
-    if (!emit(static_cast<char16_t>(unit))) return Scan::kStopped;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      if (!emit(static_cast<char16_t>(byte))) return Scan::kStopped;
+      continue;
+    }
+    const std::optional<char32_t> code = TakeWineUtf8(in, byte);
+    if (code && !EmitUtf16(*code, emit)) return Scan::kStopped;
   }
 }
 
-// A key header's name, escapes undone; nothing when it does not parse or is longer than any
-// key's path can be. `in` stands just after the header's "[". Inline: read line by line, a
-// hive has a header every few lines.
-inline std::optional<std::u16string> HeaderName(Cursor in) {
+// The longest name of one key in a path that Wine's server takes (MAX_NAME_LEN): a section
+// named with a longer one is not loaded.
+inline constexpr std::size_t kMaxKeyNameUnits = 256;
+
+// A key header's name as Wine's loader reads it, escapes undone, separators one after another
+// kept as one. `in` stands just after the header's "[" (its leading blanks
+// skipped).
+struct HeaderName {
+  enum class Status {
+    kName,     // `name` holds it
+    kNoKey,    // Wine loads no key: the name does not parse, or names a key longer than Wine's
+    kTooLong,  // longer than any key's path that matters here (32767 units); Wine may load it
+  };
+  Status status = Status::kNoKey;
   std::u16string name;
-  name.reserve(in.rest().size());
-  const Scan scan = ScanEscaped(in, ']', [&name](char16_t unit) {
-    name += unit;
-    return name.size() <= 32767;
+};
+
+// Inline: read line by line, a hive has a header every few lines.
+inline HeaderName ReadHeaderName(Cursor in) {
+  HeaderName header;
+  header.name.reserve(in.rest().size());
+  std::size_t element = 0;  // units since the last separator
+  bool too_long = false;
+  const Scan scan = ScanEscaped(in, ']', [&](char16_t unit) {
+    element = unit == u'\\' ? 0 : element + 1;
+    if (element > kMaxKeyNameUnits) return false;
+    // Separators one after another name nothing: only one is kept.
+    if (unit == u'\\' && !header.name.empty() && header.name.back() == u'\\') return true;
+    if (header.name.size() < 32767) {
+      header.name += unit;
+    } else {
+      too_long = true;
+    }
+    return true;
   });
-  if (scan != Scan::kEnded) return std::nullopt;
-  return name;
+  if (scan == Scan::kEnded && !too_long) {
+    header.status = HeaderName::Status::kName;
+  } else {
+    if (scan == Scan::kEnded) header.status = HeaderName::Status::kTooLong;
+    header.name.clear();
+  }
+  return header;
 }
 
-// The data after "=" of a value line: "...", str(N):"...", dword:N, hex:..., hex(N):....
-// Hex data goes on in the next lines of `lines` after a trailing backslash. Nothing when it
-// does not parse, or is a quoted string longer than kMaxValueSize characters; hex data that
-// long is kept cut short there, marked too_large.
-std::optional<StoredValue> TakeData(Cursor in, Lines& lines);
+// The data after "=" of a value line, as Wine's loader reads it (get_data_type, parse_hex): a
+// quoted string, str:"...", str(2):"..." and str(7):"..." (no other number), dword:N, hex:...,
+// hex(N):... (N as strtoul reads it, its low 32 bits the type). A string ends at its closing
+// quote, whatever follows it; dword's number is what strtoul reads, whatever follows it; hex
+// bytes are hex numbers of at most 0xff, each as strtoul reads it, blanks and a comma between
+// them, and a backslash after them goes on in the next line of `lines`, whatever it holds (a
+// header among them). Nothing when Wine takes it for malformed (Wine then keeps the value,
+// REG_NONE without data); the lines it went on in are taken all the same. Data longer than
+// kMaxValueSize bytes is kept cut short there, marked too_large. Without `keep`, no data is
+// kept: the lines are taken as Wine takes them, and only whether it parses is told.
+// `took_marked`, where given, is set when a line the hex data went on in starts, blanks aside,
+// with "[" or is one IsActedOnMark tells: one that is read otherwise where the value is not.
+std::optional<StoredValue> TakeData(Cursor in, Lines& lines, bool keep = true,
+                                    bool* took_marked = nullptr);
+
+// The data of a value that Wine's loader takes for malformed: REG_NONE, empty.
+inline StoredValue MalformedValue() { return StoredValue{}; }
 
 }  // namespace quillbax::wine
 

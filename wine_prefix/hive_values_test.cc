@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "test/bytes.h"
+#include "text/utf8.h"
 
 namespace quillbax::wine {
 namespace {
@@ -51,53 +52,71 @@ struct DataCase {
   std::optional<std::string> next_line = "end";  // the line after what it took
 };
 
+// As Wine's loader reads each form (get_data_type, parse_hex, strtoul), from its source.
 TEST(HiveValuesTest, TakesEachFormOfDataAndRefusesItsMalformedForms) {
   const DataCase cases[] = {
-      // Quoted strings: REG_SZ, UTF-16LE with the terminator Wine keeps.
+      // Quoted strings: REG_SZ, UTF-16LE with the terminator Wine keeps; what follows the
+      // closing quote is not read.
       {"string", "\"C:\\\\q.exe\"\nend", 1, Utf16Le(u"C:\\q.exe")},
       {"empty string", "\"\"\nend", 1, Utf16Le(u"")},
       {"string with blanks after it", "\"a\" \t\nend", 1, Utf16Le(u"a")},
-      {"string with text after it", "\"a\" b\nend", std::nullopt},
+      {"string with text after it", "\"a\" b\nend", 1, Utf16Le(u"a")},
+      {"string with a carriage return after it", "\"a\"\r\r\nend", 1, Utf16Le(u"a")},
       {"unterminated string", "\"abc\nend", std::nullopt},
       {"no quote", "abc\nend", std::nullopt},
+      {"a blank before the quote", " \"a\"\nend", std::nullopt},
       {"nothing", "\nend", std::nullopt},
-      // str(N): a string of any type.
+      // str:, str(2): and str(7):, no other.
+      {"str", "str:\"a\"\nend", 1, Utf16Le(u"a")},
       {"str(2)", "str(2):\"%ProgramFiles%\"\nend", 2, Utf16Le(u"%ProgramFiles%")},
       {"str(7) with zeros", "str(7):\"a\\0b\\0\"\nend", 7, Utf16Le(u"a\0b\0"s)},
-      {"str with eight hex digits", "str(Ffffffff):\"\"\nend", 0xFFFFFFFF, Utf16Le(u"")},
-      {"str with nine digits", "str(123456789):\"\"\nend", std::nullopt},
-      {"str without a number", "str():\"a\"\nend", std::nullopt},
-      {"str unclosed", "str(2:\"a\"\nend", std::nullopt},
-      // dword: REG_DWORD, little-endian.
+      {"str(1)", "str(1):\"a\"\nend", std::nullopt},
+      {"str(02)", "str(02):\"a\"\nend", std::nullopt},
+      {"str(2) without its quote", "str(2):a\nend", std::nullopt},
+      // dword: REG_DWORD, little-endian, the number strtoul reads, whatever follows it.
       {"dword", "dword:0000002a\nend", 4, Bytes({0x2a, 0, 0, 0})},
       {"dword of fewer digits", "dword:1F2\nend", 4, Bytes({0xf2, 0x01, 0, 0})},
       {"largest dword", "dword:ffffffff  \nend", 4, Bytes({0xff, 0xff, 0xff, 0xff})},
-      {"dword of nine digits", "dword:123456789\nend", std::nullopt},
-      {"dword without digits", "dword:\nend", std::nullopt},
-      {"dword not hex", "dword:zz\nend", std::nullopt},
-      {"dword with text after it", "dword:1 x\nend", std::nullopt},
-      // hex: REG_BINARY; hex(N): any type.
+      {"dword of nine digits, its low 32 bits", "dword:123456789\nend", 4,
+       Bytes({0x89, 0x67, 0x45, 0x23})},
+      {"dword past 64 bits", "dword:123456789abcdef01\nend", 4, Bytes({0xff, 0xff, 0xff, 0xff})},
+      {"dword without digits", "dword:\nend", 4, Bytes({0, 0, 0, 0})},
+      {"dword not hex", "dword:zz\nend", 4, Bytes({0, 0, 0, 0})},
+      {"dword with text after it", "dword:1 x\nend", 4, Bytes({1, 0, 0, 0})},
+      {"dword with blanks, a sign and 0x", "dword: \t-0x1\nend", 4,
+       Bytes({0xff, 0xff, 0xff, 0xff})},
+      // hex: REG_BINARY; hex(N): any type, N as strtoul reads it.
       {"hex", "hex:43,3a,5C,61\nend", 3, Bytes({0x43, 0x3a, 0x5c, 0x61})},
       {"empty hex", "hex:\nend", 3, {}},
       {"hex with a comma last", "hex:01,02,\nend", 3, Bytes({1, 2})},
       {"hex with blanks around commas", "hex:01 ,\t02 , 03\nend", 3, Bytes({1, 2, 3})},
+      {"hex without commas", "hex:01 02\t03\nend", 3, Bytes({1, 2, 3})},
+      {"one digit", "hex:1\nend", 3, Bytes({1})},
+      {"one digit among pairs", "hex:01,2,03\nend", 3, Bytes({1, 2, 3})},
+      {"leading zeros", "hex:0001,00ff\nend", 3, Bytes({1, 0xff})},
+      {"0x before a byte", "hex:0x41,0X42\nend", 3, Bytes({0x41, 0x42})},
       {"hex(1)", "hex(1):43,00,3a,00\nend", 1, Bytes({0x43, 0, 0x3a, 0})},
       {"hex(N) of eight digits", "hex(80000007):01\nend", 0x80000007, Bytes({1})},
+      {"hex(N) of nine digits, its low 32 bits", "hex(100000001):01\nend", 1, Bytes({1})},
+      {"hex(N) with blanks and 0x", "hex( 0x2):01\nend", 2, Bytes({1})},
+      {"hex() without a number: REG_NONE", "hex():01\nend", 0, Bytes({1})},
+      {"hex(-1)", "hex(-1):01\nend", 0xFFFFFFFF, Bytes({1})},
       {"hex continued", "hex(2):43,00,\\\n  61,00,\\\n  00,00\nend", 2,
        Bytes({0x43, 0, 0x61, 0, 0, 0})},
       {"hex continued after blanks and carriage return", "hex:01,\\ \t\r\n02\nend", 3,
        Bytes({1, 2})},
+      {"hex continued with text after the backslash", "hex:01,\\ x\n02\nend", 3, Bytes({1, 2})},
       {"hex continued onto an empty line", "hex:01,\\\n\nend", 3, Bytes({1})},
+      // The line after a backslash is taken, whatever it holds: here, a header.
+      {"hex continued onto a header", "hex:01,\\\n[Key] 1\nend", std::nullopt},
       {"hex continued past the end", "hex:01,\\", std::nullopt, {}, std::nullopt},
       {"hex continued by a bad line", "hex:01,\\\n0g\nend", std::nullopt},
-      {"text after a continuing backslash", "hex:01,\\ x\nend", std::nullopt},
-      {"one digit", "hex:1\nend", std::nullopt},
-      {"one digit among pairs", "hex:01,2,03\nend", std::nullopt},
+      {"a blank after the colon", "hex: 01\nend", std::nullopt},
       {"not hex", "hex:0g\nend", std::nullopt},
-      {"no comma between bytes", "hex:0102\nend", std::nullopt},
+      {"a byte past 0xff", "hex:0102\nend", std::nullopt},
       {"two commas", "hex:01,,02\nend", std::nullopt},
       {"hex( unclosed", "hex(1:43,00\nend", std::nullopt},
-      {"hex( without a number", "hex():01\nend", std::nullopt},
+      {"hex(N) not hex", "hex(g):01\nend", std::nullopt},
       {"unknown form", "float:1.5\nend", std::nullopt},
   };
   for (const DataCase& c : cases) {
@@ -128,7 +147,7 @@ TEST(HiveValuesTest, UndoesWineEscapes) {
       {"\\x takes four digits at most", R"("\x12345")",
        u"\x1234"
        u"5"},
-      {"\\x without digits", R"("\xg")", std::nullopt},
+      {"\\x without digits, an x", R"("\xg")", u"xg"},
       {"octal of one to three digits", R"("\101\0\12a\1234")",
        u"A\0\na\x53"
        u"4"s},
@@ -137,8 +156,24 @@ TEST(HiveValuesTest, UndoesWineEscapes) {
        u"8"},
       {"Cyrillic", "\"\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\"", u"Игры"},
       {"beyond the BMP, a surrogate pair", "\"\xF0\x9F\x8E\xB5\"", u"\U0001F3B5"},
-      {"bad UTF-8", "\"C:\xC3(\"", std::nullopt},
-      {"overlong UTF-8", "\"\xC0\xAF\"", std::nullopt},
+      // What Wine's loader takes for no UTF-8 character it drops, and reads on.
+      {"a sequence cut short", "\"C:\xC3(\"", u"C:("},
+      {"a sequence cut short by the closing quote", "\"C:\xE2\x82\"", u"C:"},
+      {"bytes that start nothing",
+       "\"a\x80\xBF\xC0\xC1\xF5\xFF"
+       "b\"",
+       u"ab"},
+      {"overlong UTF-8",
+       "\"\xC0\xAF"
+       "a\xE0\x80\xAF"
+       "b\"",
+       u"ab"},
+      {"past U+10FFFF",
+       "\"\xF4\x90\x80\x80"
+       "a\"",
+       u"a"},
+      {"a surrogate as it stands", "\"\xED\xA0\x80\"", u"\xD800"},
+      {"a UTF-8 character after a backslash", "\"\\\xD0\x98\"", u"И"},
       {"the closing quote escaped", R"("C:\")", std::nullopt},
       {"an escape at the end of the line", R"("C:\)", std::nullopt},
   };
@@ -152,14 +187,18 @@ TEST(HiveValuesTest, UndoesWineEscapes) {
   }
 }
 
-// Quoted text longer than a value is kept does not parse; hex data that long is kept cut
-// short, marked too large, whether its bytes are written as Wine writes them or not, and on
-// one line or many.
+// Quoted text longer than kMaxValueSize characters is kept cut short there, and hex data
+// longer than kMaxValueSize bytes, marked too large, whether its bytes are written as Wine
+// writes them or not, and on one line or many; a quote that does not close still does not parse.
 TEST(HiveValuesTest, DataLongerThanAValueIsKept) {
   for (const std::size_t characters : {kMaxValueSize, kMaxValueSize + 1}) {
     SCOPED_TRACE(characters);
     const Taken taken = Take("\"" + std::string(characters, 'a') + "\"\nend");
-    EXPECT_EQ(taken.value.has_value(), characters == kMaxValueSize);
+    ASSERT_TRUE(taken.value);
+    EXPECT_EQ(taken.value->too_large, characters > kMaxValueSize);
+    EXPECT_EQ(taken.value->data.size(), 2 * kMaxValueSize + (characters > kMaxValueSize ? 0 : 2));
+    EXPECT_EQ(taken.next_line, "end");
+    EXPECT_FALSE(Take("\"" + std::string(characters, 'a') + "\nend").value);
   }
 
   struct Case {
@@ -193,28 +232,46 @@ TEST(HiveValuesTest, DataLongerThanAValueIsKept) {
   }
 }
 
+// `text` `times` over.
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string repeated;
+  for (std::size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 TEST(HiveValuesTest, HeaderNamesWithEscapesUndone) {
+  using Status = HeaderName::Status;
   struct Case {
     const char* name;
     std::string after_bracket;  // the header's text after its "["
-    std::optional<std::u16string> name_read;
+    Status status;
+    std::u16string name_read = u"";
   };
+  const std::string longest_name(kMaxKeyNameUnits, 'k');
   const Case cases[] = {
-      {"as Wine writes it", R"(Software\\Microsoft] 1797319793)", u"Software\\Microsoft"},
-      {"no time after it", "Software]", u"Software"},
-      {"escaped brackets", R"(a\]b\[c])", u"a]b[c"},
-      {"hex and octal escapes", R"(\x41\102\\C])", u"AB\\C"},
-      {"Cyrillic", "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B]", u"Игры"},
-      {"empty", "] 1", u""},
-      {"no closing bracket", "Software 1", std::nullopt},
-      {"bad UTF-8", "Soft\xC3(]", std::nullopt},
-      {"the longest a key's path can be", std::string(32767, 'k') + "]",
-       std::u16string(32767, u'k')},
-      {"one unit longer", std::string(32768, 'k') + "]", std::nullopt},
+      {"as Wine writes it", R"(Software\\Microsoft] 1797319793)", Status::kName,
+       u"Software\\Microsoft"},
+      {"no time after it", "Software]", Status::kName, u"Software"},
+      {"text after it", "Software] by hand", Status::kName, u"Software"},
+      {"escaped brackets", R"(a\]b\[c])", Status::kName, u"a]b[c"},
+      {"hex and octal escapes", R"(\x41\102\\C])", Status::kName, u"AB\\C"},
+      {"Cyrillic", "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B]", Status::kName, u"Игры"},
+      {"empty", "] 1", Status::kName, u""},
+      {"no closing bracket", "Software 1", Status::kNoKey},
+      {"bad UTF-8, dropped", "Soft\xC3(]", Status::kName, u"Soft("},
+      {"the longest name of a key", longest_name + R"(\\)" + longest_name + "]", Status::kName,
+       Utf8ToUtf16(longest_name + "\\" + longest_name).value()},
+      {"a name one unit longer", "a\\\\" + longest_name + "k]", Status::kNoKey},
+      {"a name one unit longer, unclosed", longest_name + "k", Status::kNoKey},
+      {"the longest path that matters here", Repeated("k\\\\", 16383) + "k]", Status::kName,
+       Utf8ToUtf16(Repeated("k\\", 16383) + "k").value()},
+      {"a path longer", Repeated("k\\\\", 16384) + "]", Status::kTooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(HeaderName(Cursor(c.after_bracket)), c.name_read);
+    const HeaderName read = ReadHeaderName(Cursor(c.after_bracket));
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.name, c.name_read);
   }
 }
 

@@ -52,8 +52,10 @@ std::size_t RejectedAt(std::string_view header, std::string_view escaped) {
     // separator, which Wine drops ("[A\\]" is the key A).
     std::size_t backslashes = 0;
     while (backslashes < i && header[i - 1 - backslashes] == '\\') ++backslashes;
+    // A byte from 0x80 on may be one that Wine drops, not being UTF-8 it takes.
     const bool may =
-        backslashes % 2 == 1 || header[i] == '\\' || (escaped[i] == '\\' && header[i] == '[') ||
+        backslashes % 2 == 1 || header[i] == '\\' ||
+        static_cast<unsigned char>(header[i]) >= 0x80 || (escaped[i] == '\\' && header[i] == '[') ||
         (header[i] == ']' && (escaped[i] == '\\' || (i > 0 && escaped[i - 1] == '\\')));
     return may ? std::string_view::npos : i;
   }

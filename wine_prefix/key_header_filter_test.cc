@@ -28,6 +28,12 @@ TEST(KeyHeaderFilterTest, TurnsAwayOnlyHeadersThatCannotNameTheKey) {
       {"an escape that may stand for the key's character",
        R"(Software\\Microsoft\\App Paths\\quillbax\x2eexe] 1)", true},
       {"a separator escaped another way", R"(Software\x5cMicrosoft] 1)", true},
+      // Wine drops a byte that is no UTF-8 it takes: "Micro\xffsoft" is "Microsoft".
+      {"a byte Wine drops",
+       "Software\\\\Micro\xff"
+       "soft] 1",
+       true},
+      {"a cut-short UTF-8 sequence", "Software\\\\\xd0Microsoft] 1", true},
       {"cut short", R"(Software\\Micro)", true},
       {"nothing at hand yet", "", true},
       {"another key", R"(Software\\Classes\\.txt] 1)", false},

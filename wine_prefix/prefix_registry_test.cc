@@ -20,6 +20,8 @@
 namespace quillbax {
 namespace {
 
+using namespace std::string_literals;
+
 namespace fs = std::filesystem;
 using Problem = WinePrefixRegistry::Problem;
 using ReadStatus = Registry::ReadStatus;
@@ -119,7 +121,10 @@ TEST_F(WinePrefixRegistryTest, SaysWhyTheKeyIsNotOpen) {
       {"the key not there", Hive("@=\"C:\\\\q.exe\"\n", R"(Software\\Other)"),
        Problem::kNotRegistered},
       {"not a registry", "MZ\x90\n", Problem::kNotARegistry},
-      {"the key's value does not parse", Hive("@=\"C:\\\\q.exe\n"), Problem::kNotARegistry},
+      // Where Wine's line would end is not known here.
+      {"a long line with a NUL byte",
+       Hive("\"v\"=\"" + std::string(40, 'a') + "\0\"\n@=\"C:\\\\q.exe\"\n"s),
+       Problem::kNotARegistry},
       {"more links than a registry holds", only_links, Problem::kTooLarge},
       {"links in a circle",
        kHeader + LinkKey(R"(Software\\A)", u"\\Registry\\Machine\\Software\\B") +

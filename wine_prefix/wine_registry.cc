@@ -24,41 +24,64 @@ struct SectionLines {
   std::optional<StoredValue> link_value;
 };
 
-// One value line ("@=...", or "\"name\"=..." where the empty name is the default value too),
-// with its continuation lines. With `all`, every line is parsed and the default value and
-// "SymbolicLinkValue" (in any case) are kept; without, only a line of the latter is parsed, and
-// one that does not parse is passed over. False when a line that must parse does not.
-bool TakeValueLine(Cursor in, Lines& lines, SectionLines& section, bool all) {
-  bool is_default = false, is_link_value = false;
-  if (in.Take("@=")) {
-    is_default = true;
-  } else if (in.Take("\"")) {
+// The longest value name Wine's server keeps (MAX_VALUE_LEN): a line of a longer one sets
+// nothing.
+constexpr std::size_t kMaxValueNameUnits = 16383;
+
+// One value line as Wine's loader takes it (parse_value_name, load_value), `in` at its "@" or
+// opening quote: the name, blanks, "=", blanks, the data. A line whose name does not parse (or
+// is longer than Wine keeps) sets nothing; once it does, the value is set, REG_NONE and empty
+// where its data does not parse. The data of the default value (`want_default`) and of
+// "SymbolicLinkValue" in any case (`want_link`) is kept; of any other, only the lines its hex
+// data goes on in are taken, as Wine takes them.
+void TakeValueLine(Cursor in, Lines& lines, SectionLines& section, bool want_default,
+                   bool want_link, bool* took_marked = nullptr) {
+  bool is_default = true, is_link_value = false;
+  if (in.next() == '"') {
     static constexpr std::u16string_view kLinkValue = u"symboliclinkvalue";
     std::u16string name;
-    const auto keep = [&name](char16_t unit) {
+    std::size_t units = 0;
+    const auto keep = [&name, &units](char16_t unit) {
+      ++units;
       if (name.size() <= kLinkValue.size()) name += unit;  // longer than any name that matters
       return true;
     };
-    if (ScanEscaped(in, '"', keep) != Scan::kEnded || !in.Take("=")) return !all;
-    is_default = name.empty();
+    if (ScanEscaped(in, '"', keep) != Scan::kEnded || units > kMaxValueNameUnits) return;
+    is_default = units == 0;
     is_link_value = SameName(name, kLinkValue);
-  } else {
-    return !all;
   }
-  if (!all && !is_link_value) return true;
-  std::optional<StoredValue> value = TakeData(in, lines);
-  if (!value) return !all;
+  while (IsBlank(in.peek())) in.next();
+  if (!in.Take("=")) return;
+  while (IsBlank(in.peek())) in.next();
+  const bool keep = (is_default && want_default) || (is_link_value && want_link);
+  // Of a value that is not kept, only hex data that goes on in the next line matters, and
+  // that holds a backslash.
+  if (!keep && in.rest().find('\\') == std::string_view::npos) return;
+  std::optional<StoredValue> value = TakeData(in, lines, keep, took_marked);
+  if (!keep) return;
+  if (!value) value = MalformedValue();
   if (is_default) section.default_value = std::move(value);
   if (is_link_value) section.link_value = std::move(value);
-  return true;
 }
 
 // What a section's key is to the lookup.
 enum class Role {
-  kSkipped,     // another key, not a link as far as its first lines tell: its lines unread
+  kNoKey,       // none: Wine loads no key here (before the first header, or after one it cannot
+                // load): its "#" lines are the file's options, its values go nowhere
   kKey,         // the sought key
   kDescendant,  // below it: loading it creates the key, and sets nothing on it
   kOther,       // an ancestor, or a key that may be a link: read for "#link" and its target
+  kRoot,        // the machine key itself ("[]")
+  kUncertain,   // one this reader cannot tell where Wine loads, if at all: through a link out of
+                // the machine's keys, or named longer than a path that matters; never in the
+                // machine's keys but through a link made there, which its "#link" would make
+};
+
+// What a line tells the pass over the hive.
+enum class Step {
+  kOn,      // read on
+  kEnd,     // Wine's loading ends here (what it loaded so far stays)
+  kRefuse,  // what Wine makes of the line may matter, and is not known here
 };
 
 DefaultValueLookup TooLarge() {
@@ -83,15 +106,11 @@ class KeyLookup {
   // Whether a header, its text after "[", may start a section that matters (KeyHeaderFilter).
   bool MayMatter(std::string_view header) const { return filter_.MayMatter(header); }
 
-  // Whether no section is being read: the pass is between sections, or in one whose lines go
-  // unread (kSkipped).
-  bool BetweenSections() const { return section_.role == Role::kSkipped; }
-
   // Starts the section whose header's name is at `name`, just after its "[".
   void StartSection(Cursor name);
-  // A line of the section being read, not a header; false when it is one of the key's own and
-  // does not parse.
-  bool TakeLine(Cursor in, Lines& lines);
+  // A line of the section being read (or of the lines before the first), not a header, its
+  // leading blanks skipped.
+  Step TakeLine(Cursor in, Lines& lines);
   // Ends the section being read, if any, keeping what it tells.
   void EndSection();
 
@@ -125,22 +144,52 @@ class KeyLookup {
   bool key_seen_ = false;
   std::optional<StoredValue> default_value_;  // the key's, as its sections so far leave it
 
+  // The architecture the file's first "#arch=" line named: Wine's loading ends at one that
+  // names another, or none that it knows.
+  std::string arch_;
+
   // The section being read.
   struct Section {
-    Role role = Role::kSkipped;
+    Role role = Role::kNoKey;
     std::u16string path;  // folded, links resolved
     SectionLines lines;
   };
   Section section_;
 };
 
+// Whether a name of `path` is longer than Wine's server takes (kMaxKeyNameUnits).
+bool HasOverlongName(std::u16string_view path) {
+  std::size_t name = 0;
+  for (const char16_t unit : path) {
+    name = unit == u'\\' ? 0 : name + 1;
+    if (name > kMaxKeyNameUnits) return true;
+  }
+  return false;
+}
+
 void KeyLookup::StartSection(Cursor name) {
-  const std::optional<std::u16string> header_name = HeaderName(name);
-  // A section whose name does not parse, or whose links lead nowhere, is not loaded.
-  std::optional<std::u16string> resolved =
-      header_name ? links_.Resolve(Normalised(*header_name, true)) : std::nullopt;
-  if (!resolved || resolved->empty()) return;
-  section_.path = std::move(*resolved);
+  const HeaderName header = ReadHeaderName(name);
+  if (header.status != HeaderName::Status::kName) {
+    section_.role = header.status == HeaderName::Status::kTooLong ? Role::kUncertain : Role::kNoKey;
+    return;
+  }
+  // Wine's loader takes a name whose first unit is zero (written "\0") for the machine key's.
+  if (!header.name.empty() && header.name.front() == u'\0') {
+    section_.role = Role::kRoot;
+    return;
+  }
+  LinkKeys::Resolved resolved = links_.Resolve(Normalised(header.name, true));
+  if (resolved.status != LinkKeys::Resolved::Status::kKey) {
+    section_.role =
+        resolved.status == LinkKeys::Resolved::Status::kElsewhere ? Role::kUncertain : Role::kNoKey;
+    return;
+  }
+  if (HasOverlongName(resolved.path)) return;  // Wine creates no such key
+  if (resolved.path.empty()) {
+    section_.role = Role::kRoot;
+    return;
+  }
+  section_.path = std::move(resolved.path);
   const std::u16string& path = section_.path;
   if (path == folded_key_) {
     section_.role = Role::kKey;
@@ -153,15 +202,44 @@ void KeyLookup::StartSection(Cursor name) {
   }
 }
 
-bool KeyLookup::TakeLine(Cursor in, Lines& lines) {
-  if (section_.role == Role::kSkipped || section_.role == Role::kDescendant) return true;
-  if (in.Take("#link")) {
-    if (OnlyBlanks(in.rest())) section_.lines.link = true;
-    return true;
+Step KeyLookup::TakeLine(Cursor in, Lines& lines) {
+  const Role role = section_.role;
+  const std::string_view rest = in.rest();
+  switch (in.peek()) {
+    case '#':
+      if (role == Role::kNoKey) {
+        // An option of the file (load_global_option): "#arch=" and the architecture, exactly.
+        if (!rest.starts_with("#arch=")) return Step::kOn;
+        const std::string_view arch = rest.substr(6);
+        if (arch != "win32" && arch != "win64") return Step::kEnd;
+        if (arch_.empty()) arch_ = arch;
+        return arch_ == arch ? Step::kOn : Step::kEnd;
+      }
+      // An option of the key (load_key_option): "#link" and anything after it marks a link.
+      if (role == Role::kUncertain && IsActedOnMark(rest)) return Step::kRefuse;
+      if (!rest.starts_with("#link")) return Step::kOn;
+      if (role == Role::kRoot) return Step::kRefuse;
+      if (role == Role::kKey || role == Role::kOther) section_.lines.link = true;
+      return Step::kOn;
+    case '@':
+    case '"':
+      // Wine loads such a section's values outside the machine's keys, or nowhere: only where
+      // a hex value's lines take a line that is read otherwise where the value is not, which
+      // of the two matters.
+      if (role == Role::kUncertain) {
+        bool took_marked = false;
+        TakeValueLine(in, lines, section_.lines, false, false, &took_marked);
+        return took_marked ? Step::kRefuse : Step::kOn;
+      }
+      if (role != Role::kNoKey) {
+        TakeValueLine(in, lines, section_.lines, role == Role::kKey,
+                      role == Role::kKey || role == Role::kOther);
+      }
+      return Step::kOn;
+    default:
+      // Comments, empty lines and lines Wine does not recognise: passed over.
+      return Step::kOn;
   }
-  if (in.done() || in.peek() == '#' || in.peek() == ';') return true;
-  // The key's own lines must all parse; of other keys', only the link's target is read.
-  return TakeValueLine(in, lines, section_.lines, section_.role == Role::kKey);
 }
 
 void KeyLookup::EndSection() {
@@ -200,14 +278,15 @@ bool KeyLookup::MarkIfTowardKey(LinkKey& entry) {
   if (!links_.FirstLink(entry.folded_target, true)) {
     entry.toward_key = LeadsTowardKey(entry.folded_target);
   } else {
-    const std::optional<std::u16string> lands = links_.Resolve(entry.folded_target);
-    entry.toward_key = lands && LeadsTowardKey(*lands);
+    const LinkKeys::Resolved lands = links_.Resolve(entry.folded_target);
+    entry.toward_key =
+        lands.status == LinkKeys::Resolved::Status::kKey && LeadsTowardKey(lands.path);
   }
   return entry.toward_key;
 }
 
 bool KeyLookup::LeadsTowardKey(std::u16string_view lands) const {
-  return Within(lands, folded_key_) || Within(folded_key_, lands) ||
+  return lands.empty() || Within(lands, folded_key_) || Within(folded_key_, lands) ||
          std::any_of(toward_key_.begin(), toward_key_.end(),
                      [lands](const std::u16string& link) { return Within(link, lands); });
 }
@@ -233,35 +312,44 @@ DefaultValueLookup KeyLookup::Answer() {
   return answer;
 }
 
-// The parser, one pass: the header line, then key headers, and the lines of the sections that
-// matter. Every section of the sought key is merged in file order; links along the way are
+// The parser, one pass, as Wine's loader reads the file (load_keys): the header line, then each
+// line by its first character after blanks: "[" a key header, "@" and a quote a value, "#" an
+// option; a line that is none of these is passed over, as is a value or a header Wine cannot
+// load. Every section of the sought key is merged in file order; links along the way are
 // followed as they stand when each section is read, the way Wine loads the file; links along
 // the sought key's own path are reported as they stand at the end, the way Wine looks it up.
 DefaultValueLookup FindIn(Lines& lines, std::u16string_view key_path, HeaderShortcut shortcut) {
   const std::optional<std::string_view> file_header = lines.Next();
-  if (!file_header || *file_header != "WINE REGISTRY Version 2") return DefaultValueLookup();
+  if (!file_header || *file_header != "WINE REGISTRY Version 2") return Unreadable(lines);
 
   KeyLookup lookup(key_path);
   const auto may_matter = [&lookup](std::string_view text) { return lookup.MayMatter(text); };
+  // At a header that ended the section before it: the shortcut decides which section is read
+  // next. The lines before the first header are read one by one.
+  bool at_header = false;
   while (true) {
-    const bool between_sections = lookup.BetweenSections();
     const std::optional<std::string_view> line =
-        between_sections && shortcut.enabled ? lines.NextWantedSection(may_matter, shortcut.held)
-                                             : lines.Next();
+        at_header && shortcut.enabled ? lines.NextWantedSection(may_matter, shortcut.held)
+                                      : lines.Next();
     if (!line) break;
     Cursor in(*line);
-    if (in.Take("[")) {
-      lookup.EndSection();
-      if (lookup.TooManyLinks()) return TooLarge();
-      if (!between_sections) {
-        // The next section starts: the shortcut decides whether it is read.
+    while (IsBlank(in.peek())) in.next();
+    if (in.peek() == '[') {
+      if (!at_header) {
+        lookup.EndSection();
+        if (lookup.TooManyLinks()) return TooLarge();
         lines.PutBack();
+        at_header = true;
         continue;
       }
+      at_header = false;
+      in.next();
       lookup.StartSection(in);
       continue;
     }
-    if (!lookup.TakeLine(in, lines)) return Unreadable(lines);
+    const Step step = lookup.TakeLine(in, lines);
+    if (step == Step::kEnd) break;
+    if (step == Step::kRefuse) return Unreadable(lines);
   }
   lookup.EndSection();
   if (lines.failed()) return Unreadable(lines);

@@ -51,6 +51,11 @@ class WinePrefixTest : public testing::Test {
   ScopedTempDir dir_;
 };
 
+// The game's key as Wine writes it, with `lines`.
+std::string GameKey(const std::string& lines) {
+  return Key(kAppPaths + R"(\\quillbax.exe)", lines);
+}
+
 struct ValueCase {
   const char* name;
   std::string lines;  // of the game's key, after its #time line
@@ -109,6 +114,34 @@ const ValueCase kValues[] = {
      "\n",
      Outcome::kNoGamePath, u""},
     {"CarriageReturns", "@=\"C:\\\\q.exe\"\r\n", {}, u"C:\\q.exe"},
+    // Forms Wine writes otherwise, read as its loader reads them.
+    {"TwoCarriageReturns", "@=\"C:\\\\q.exe\"\r\r\n", {}, u"C:\\q.exe"},
+    {"TextAfterTheString", "@=\"C:\\\\q.exe\" junk\n", {}, u"C:\\q.exe"},
+    {"BlanksAround", "  @ \t= \"C:\\\\q.exe\"\n", {}, u"C:\\q.exe"},
+    {"HexEscapeWithoutDigits", "@=\"C:\\x\"\n", {}, u"C:x"},
+    {"UnknownEscape", "@=\"C:\\q\\.exe\"\n", {}, u"C:q.exe"},
+    {"BadUtf8Dropped", "@=\"C:\\\\\xC3(\"\n", {}, u"C:\\("},
+    {"StrType", "@=str:\"C:\\\\q.exe\"\n", {}, u"C:\\q.exe"},
+    {"HexWithoutCommas", "@=hex(1):43 00 3a 00 5c 00 61 00\n", {}, u"C:\\a"},
+    {"StrayLinesPassedOver",
+     "C:\\q.exe\n\"v\"=float:1\n\"v\n\n  \t\n@=\"C:\\\\q.exe\"\n",
+     {},
+     u"C:\\q.exe"},
+    {"ValuesOfBadUtf8PassedOver", "\"v\"=\"\xFF\"\n@=\"C:\\\\q.exe\"\n", {}, u"C:\\q.exe"},
+    {"ShortLineWithANulPassedOver", "\"v\"=\"a\0b\"\n@=\"C:\\\\q.exe\"\n"s, {}, u"C:\\q.exe"},
+    // A default value that Wine cannot parse is REG_NONE, empty: an empty path, as any empty
+    // value is.
+    {"UnterminatedString", "@=\"C:\\\\q.exe\n", {}, u""},
+    {"EscapeAtEndOfLine", "@=\"C:\\\n", {}, u""},
+    {"BadHexByte", "@=hex(1):43,0g\n", {}, u""},
+    // The next section's header taken for hex bytes, its values land in the key.
+    {"HexContinuedOntoAHeader", "@=hex(1):43,00,\\", {}, u"C:\\other.exe"},
+    {"UnknownForm", "@=float:1.5\n", {}, u""},
+    {"StrTypeOne", "@=str(1):\"C:\\\\q.exe\"\n", {}, u""},
+    {"UnclosedType", "@=hex(1:43,00\n", {}, u""},
+    {"BadAfterGood", "@=\"C:\\\\q.exe\"\n@=garbage\n", {}, u""},
+    {"GoodAfterBad", "@=garbage\n@=\"C:\\\\q.exe\"\n", {}, u"C:\\q.exe"},
+    {"DwordNotHex", "@=dword:zz\n", Outcome::kNoGamePath, u""},
 };
 
 class WineValueTest : public WinePrefixTest, public testing::WithParamInterface<ValueCase> {};
@@ -265,7 +298,11 @@ TEST_F(WinePrefixTest, RepeatedKeysReadAsWineReadsThem) {
     const std::string hive = WineBaseHive() + std::string(std::istreambuf_iterator<char>(file), {});
     std::ofstream(dir_.path() / "system.reg", std::ios::binary) << hive;
     WinePrefixRegistry registry(dir_.path().string());
-    EXPECT_EQ(RegistryAnswer(registry), line.substr(tab + 1));
+    // Wine's answer, or the program's own where it reads the hive otherwise on purpose.
+    const std::string recorded = line.substr(tab + 1);
+    const std::size_t ours = recorded.find('\t');
+    EXPECT_EQ(RegistryAnswer(registry),
+              ours == std::string::npos ? recorded : recorded.substr(ours + 1));
     ++cases;
   }
   EXPECT_GE(cases, 20);
@@ -314,7 +351,7 @@ TEST_F(WinePrefixTest, KeyAfterLinesLongerThanAPiece) {
     const std::size_t at =
         hive.find("[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App Paths\\\\quillbax");
     std::string other = "[Software\\\\Filler] 1\n\"Data\"=hex:";
-    while (other.size() + 4 < filler - at) other += "00,";
+    while (other.size() < filler - at - 1) other += "00,";
     other.resize(filler - at - 1);
     if (other.back() == ',') other.back() = '0';
     hive.insert(at, other + "\n");
@@ -506,6 +543,65 @@ TEST(WineRegistryLinks, UnderLinkedKeysAndMarkedLateAsWineLoadsThem) {
 
 // A line read that is longer than any registry's (16 MiB) ends the reading, in short pieces or
 // full ones alike.
+// Sections this reader cannot place (through a link out of the machine's keys, or named
+// longer than any path that matters) land outside the machine's keys or nowhere: the file is
+// refused only where what Wine makes of them may change the answer. A link to the machine key
+// itself is followed; one on the machine key itself ("[]") is not, and refuses the file.
+TEST(WineRegistryLinks, SectionsThisReaderCannotPlace) {
+  using Status = wine::DefaultValueLookup::Status;
+  const std::string game = GameKey("@=\"C:\\\\q.exe\"\n");
+  const std::string out = LinkKey(R"(Software\\Out)", u"\\Registry\\User\\S-1-5-21\\Out");
+  std::string long_name = "[Software";
+  for (int i = 0; i < 16400; ++i) long_name += "\\\\k";
+  long_name += "] 1\n";
+  struct Case {
+    const char* name;
+    std::string hive;
+    Status status;
+  };
+  const Case cases[] = {
+      {"values through a link out",
+       kHeader + out + Key(R"(Software\\Out\\Sub)", "@=\"C:\\\\x\"\n") + game, Status::kFound},
+      {"a hex value there going on in its own section",
+       kHeader + out + Key(R"(Software\\Out\\Sub)", "\"v\"=hex:01,\\\n  02\n") + game,
+       Status::kFound},
+      {"a hex value there going on into a header",
+       kHeader + out + Key(R"(Software\\Out\\Sub)", "\"v\"=hex:01,\\") + game, Status::kMalformed},
+      {"a link mark there", kHeader + out + Key(R"(Software\\Out\\Sub)", "#link\n") + game,
+       Status::kMalformed},
+      {"an architecture line there",
+       kHeader + out + Key(R"(Software\\Out\\Sub)", "#arch=win32\n") + game, Status::kMalformed},
+      {"a name longer than any that matters", kHeader + long_name + "@=\"x\"\n\n" + game,
+       Status::kFound},
+      {"a link mark under such a name", kHeader + long_name + "#link\n\n" + game,
+       Status::kMalformed},
+      {"the machine key", kHeader + Key("", "@=\"C:\\\\root\"\n\"v\"=hex:01,\\\n  02\n") + game,
+       Status::kFound},
+      {"the machine key made a link", kHeader + Key("", "#link\n") + game, Status::kMalformed},
+      {"the machine key, by a name that starts with a zero, made a link",
+       kHeader + Key(R"(\0Software)", "#link\n") + game, Status::kMalformed},
+      {"a key whose name has a zero after a separator, made a link",
+       kHeader + Key(R"(\\\0Software)", "#link\n") + game, Status::kFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool shortcut : {true, false}) {
+      const wine::DefaultValueLookup lookup =
+          ReadInPieces(c.hive, std::numeric_limits<std::size_t>::max(), {.enabled = shortcut});
+      EXPECT_EQ(lookup.status, c.status) << shortcut;
+    }
+  }
+
+  // Through a link to the machine key itself, a section lands below it: here, in the game's.
+  const std::string root_link =
+      kHeader + game + LinkKey(R"(Software\\Root)", u"\\Registry\\Machine") +
+      Key(R"(Software\\Root\\)" + kAppPaths + R"(\\quillbax.exe)", "@=\"C:\\\\Root\\\\q.exe\"\n");
+  const wine::DefaultValueLookup lookup = ReadInPieces(root_link);
+  ASSERT_EQ(lookup.status, Status::kFound);
+  EXPECT_EQ(Answer(lookup),
+            Answer(ReadInPieces(GameKey("@=\"C:\\\\Root\\\\q.exe\"\n").insert(0, kHeader))));
+}
+
 TEST(WineRegistryInPieces, ALineLongerThanARegistrysEndsTheReadingAlike) {
   const std::string huge(17 << 20, 'a');
   for (const std::string& text :
@@ -573,7 +669,7 @@ TEST(WineRegistryInPieces, LinksBeyondWhatAPrefixHoldsAreTooLarge) {
   }
 }
 
-// Files that are not a Wine registry holding the key, or whose key does not parse.
+// Files that are not a Wine registry holding the key, as Wine's loader reads them.
 struct NotRegisteredCase {
   const char* name;
   std::string hive;
@@ -590,17 +686,15 @@ const NotRegisteredCase kNotRegistered[] = {
     {"BinaryJunk",
      "\x7f"
      "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0"s},
-    {"UnterminatedString", Hive("@=\"C:\\\\q.exe\n")},
-    {"TextAfterString", Hive("@=\"C:\\\\q.exe\" junk\n")},
-    {"EscapeAtEndOfLine", Hive("@=\"C:\\\n")},
-    {"EmptyHexEscape", Hive("@=\"C:\\x\"\n")},
-    {"BadUtf8", Hive("@=\"C:\\\\\xC3(\"\n")},
-    {"BadHexByte", Hive("@=hex(1):43,0g\n")},
-    {"HexContinuedPastTheEnd", Hive("@=hex(1):43,00,\\")},
-    {"BadDword", Hive("@=dword:zz\n")},
-    {"UnknownForm", Hive("@=float:1.5\n")},
-    {"UnclosedType", Hive("@=hex(1:43,00\n")},
-    {"StrayLine", Hive("C:\\q.exe\n@=\"C:\\\\q.exe\"\n")},
+    // What Wine's loader passes over, or reads otherwise than a line before it tells.
+    {"ArchLineAfterABrokenHeader", kHeader +
+                                       "#arch=win64\n\n[Software\\\\Broken 1\n#arch=win32\n\n" +
+                                       GameKey("@=\"C:\\\\q.exe\"\n")},
+    {"ArchLineAfterAnOverlongName", kHeader + "#arch=win64\n\n[" + std::string(257, 'k') +
+                                        "] 1\n#arch=win32\n\n" + GameKey("@=\"C:\\\\q.exe\"\n")},
+    {"HeaderTakenByAHexValue",
+     kHeader + Key(R"(Software\\Q)", "\"Bytes\"=hex:01,\\") + GameKey("@=\"C:\\\\q.exe\"\n")},
+    {"KeyMarkedALinkByAComment", Hive("@=\"C:\\\\q.exe\"\n#links by hand\n")},
     {"TruncatedHeaderLine", "WINE REGISTRY Version 2\n[Software\\\\Microsoft\\\\Windows"},
 };
 
@@ -668,7 +762,7 @@ TEST_F(WinePrefixTest, HugeValuesGiveTheNotInstalledMessage) {
   GamePath path;
   std::string text = "@=\"";
   text.append(2 * wine::kMaxValueSize, 'a');
-  EXPECT_EQ(Locate(Hive(text + "\"\n"), path), Outcome::kNotRegistered);
+  EXPECT_EQ(Locate(Hive(text + "\"\n"), path), Outcome::kNoGamePath);
 
   std::string hex = "@=hex(1):";
   for (std::size_t i = 0; i < wine::kMaxValueSize + 10; ++i) hex += "61,";

@@ -159,3 +159,44 @@ with open(os.path.join(HERE, "header_shortcut", "links-under-linked-keys-three-d
         "[Software\\\\A\\\\C\\\\E\\\\quillbax.exe] 1798820103\n@=\"C:\\\\Deep\\\\quillbax.exe\"\n"
     ).encode())
 
+
+# Lines as a hand edit leaves them (test/wine_hives, each judged by Wine: blanks, line ends,
+# forms of data Wine writes otherwise, lines it passes over, a hex value that goes on into a
+# header, "#link" and "#arch" lines), for the lookup read in pieces and for the shortcut, each
+# behind the bytes that pick how it is read.
+HAND_EDITED = {
+    "blanks-before-a-header": (1, 5),
+    "tab-before-a-header": (0, 2),
+    "indented-value-line": (2, 9),
+    "tab-and-carriage-return-around-the-equals-sign": (3, 1),
+    "cr-cr-lf-line-ends": (1, 7),
+    "lone-cr-line-ends": (4, 3),
+    "str-type": (0, 11),
+    "str-1-type": (2, 4),
+    "hex-bytes-without-commas": (5, 6),
+    "hex-type-with-0x": (1, 13),
+    "hex-continued-with-text-after-the-backslash": (2, 8),
+    "not-utf8-in-another-value": (3, 5),
+    "not-utf8-in-the-header": (0, 3),
+    "malformed-value-before-the-default": (6, 2),
+    "broken-section-before-the-good-one": (1, 9),
+    "arch-line-after-a-broken-section": (2, 1),
+    "arch-line-after-an-overlong-name": (40, 30),
+    "header-swallowed-by-a-continuation": (1, 4),
+    "header-swallowed-by-an-indented-continuation": (2, 17),
+    "link-comment-inside-the-key": (0, 6),
+    "link-mark-with-text": (3, 40),
+    "indented-link-mark": (4, 12),
+    "empty-section-name": (1, 2),
+    "nul-byte-in-another-value": (2, 3),
+    "nul-byte-in-a-long-line": (1, 10),
+    "machine-key-made-a-link-by-a-leading-zero": (0, 8),
+}
+for name, (held, piece) in HAND_EDITED.items():
+    with open(os.path.join(HIVES, name + ".reg"), "rb") as file:
+        text = HIVE_HEAD.encode() + file.read()
+    assert len(text) < 4000, name
+    with open(os.path.join(HERE, "corpus", name + ".reg"), "wb") as file:
+        file.write(bytes([piece]) + text)
+    with open(os.path.join(HERE, "header_shortcut", name + ".reg"), "wb") as file:
+        file.write(bytes([held, piece]) + text)
