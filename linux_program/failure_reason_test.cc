@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -97,9 +98,11 @@ TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
   }
 }
 
-// Hives on disk that no lookup may take long over or hold whole, made sparse: each is read up
-// to the bound that stops it, and the reason says which. A registry link on the way to the key
-// sends the lookup through the hive again; the bound holds for both readings together.
+// Hives on disk that no lookup may take long over or hold whole: each is read up to the bound
+// that stops it, and the reason says which. A registry link on the way to the key sends the
+// lookup through the hive again; the bound holds for both readings together. The lines are of
+// blanks, which Wine passes over as the reader does; a file without a line feed is left sparse
+// (its zeros make it no registry whichever bound or rule stops the reading first).
 TEST_F(WinePrefixTest, HugeHivesAreReadUpToTheirBound) {
   struct Case {
     const char* name;
@@ -129,8 +132,14 @@ TEST_F(WinePrefixTest, HugeHivesAreReadUpToTheirBound) {
       ASSERT_TRUE(fd.valid());
       ASSERT_EQ(::pwrite(fd.get(), c.start.data(), c.start.size(), 0),
                 static_cast<ssize_t>(c.start.size()));
-      for (std::size_t at = c.line; c.line != 0 && at < c.size; at += c.line) {
-        ASSERT_EQ(::pwrite(fd.get(), "\n", 1, static_cast<off_t>(at)), 1);
+      if (c.line != 0) {
+        std::string line(c.line, ' ');
+        line.back() = '\n';
+        for (std::size_t at = c.start.size(); at < c.size; at += line.size()) {
+          const std::size_t part = std::min(line.size(), c.size - at);
+          ASSERT_EQ(::pwrite(fd.get(), line.data(), part, static_cast<off_t>(at)),
+                    static_cast<ssize_t>(part));
+        }
       }
       ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(c.size)), 0);
     }
