@@ -22,8 +22,10 @@ std::vector<std::string> Arguments(ProgressTool tool, std::size_t looked_into) {
   const std::string text = Say(texts::kLookingWindow, {std::to_string(looked_into)});
   switch (tool) {
     case ProgressTool::kZenity:
-      return {"zenity",      "--progress",       "--pulsate",     "--no-cancel",
-              "--width=480", "--title=" + title, "--text=" + text};
+      // --auto-close: the window ends as its standard input does, which ends with this
+      // process, however it ends (SIGKILL too).
+      return {"zenity",       "--progress",  "--pulsate",        "--no-cancel",
+              "--auto-close", "--width=480", "--title=" + title, "--text=" + text};
     case ProgressTool::kKdialog:
       return {"kdialog", "--title", title, "--progressbar", text, "0"};
     case ProgressTool::kNone:

@@ -164,7 +164,8 @@ window() {
 picture() {
   local shot previous=
   for _ in $(seq 30); do
-    import -window "$window" "$work/$1" 2>/dev/null || return 0
+    # Bounded: import can wait for good on a window that goes while it reads it.
+    timeout 10 import -window "$window" "$work/$1" 2>/dev/null || return 0
     shot=$(convert "$work/$1" rgb:- | md5sum)
     [ "$shot" = "$previous" ] && return
     previous=$shot
@@ -400,6 +401,19 @@ for ending in TERM INT HUP; do
   check "SIG$ending during a slow search: no process of the tool left" gone $tool_processes
   check "SIG$ending during a slow search: no window of it mapped" unmapped
 done
+# SIGKILL cannot be caught: zenity's window ends as its input does, which ends with the program.
+if [ "$tool" = zenity ]; then
+  two_copies
+  start -- "${slower[@]}"
+  window "$progress_title"
+  tool_processes=$(descendants "$run")
+  kill -s KILL "$run"
+  finish 2>/dev/null
+  check "SIGKILL during a slow search: the program ends by it" test "$ended" = 137
+  # shellcheck disable=SC2086
+  check "SIGKILL during a slow search: zenity ends as its input does" gone $tool_processes
+  check "SIGKILL during a slow search: no window of it mapped" unmapped
+fi
 
 echo "pictures: $work/*.png"
 checks_done
