@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -23,6 +24,7 @@
 
 #include "linux_program/terminal_text.h"
 #include "platform/handles-posix.h"
+#include "platform/signals_held-posix.h"
 
 extern char** environ;
 
@@ -103,12 +105,41 @@ bool SaysNoDisplay(std::string_view standard_error) {
 
 namespace {
 
+// What EndDialogTools ends, each as kill() takes it: a process group as minus its number, a
+// process as its number; 0 for a free place. Lock-free, for a signal handler.
+std::array<std::atomic<pid_t>, 8> enlisted;
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+void Enlist(pid_t target) {
+  for (std::atomic<pid_t>& place : enlisted) {
+    pid_t free = 0;
+    if (place.compare_exchange_strong(free, target)) return;
+  }
+}
+
+void Unlist(pid_t target) {
+  for (std::atomic<pid_t>& place : enlisted) {
+    pid_t was = target;
+    place.compare_exchange_strong(was, 0);
+  }
+}
+
+// Waits for `child` to end, without reaping it: until it is reaped, nothing else takes its
+// process number (nor, for a group's leader, its group's).
+void AwaitEnd(pid_t child) {
+  siginfo_t info;
+  while (::waitid(P_PID, child, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+}
+
 // Starts `arguments` as RunDialogTool describes, its standard output and error into pipes
 // whose other ends are left in `out` and `err`; its standard input is this process's, or,
 // where `in` is given, one end of a socket pair whose other end is left there (a socket, so
-// that writing to a tool that has gone raises no SIGPIPE). False where it could not start.
+// that writing to a tool that has gone raises no SIGPIPE). In a process group of its own where
+// `own_group`. Enlisted for EndDialogTools as it starts, the signals that end this program held
+// meanwhile. False where it could not start.
 bool Start(const std::vector<std::string>& arguments, pid_t& child, UniqueFd* in, UniqueFd& out,
-           UniqueFd& err) {
+           UniqueFd& err, bool own_group) {
   if (arguments.empty()) return false;
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -144,11 +175,16 @@ bool Start(const std::vector<std::string>& arguments, pid_t& child, UniqueFd* in
       (!in || posix_spawn_file_actions_adddup2(&actions, in_end.get(), STDIN_FILENO) == 0) &&
       posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
       posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
-      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+      posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
+      posix_spawnattr_setflags(&attributes,
+                               static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                  (own_group ? POSIX_SPAWN_SETPGROUP : 0))) == 0;
+  const SignalsHeld held;
   const bool spawned =
       prepared && posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  if (spawned) Enlist(own_group ? -child : child);
   return spawned;
 }
 
@@ -175,9 +211,11 @@ ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vect
   ToolRun run;
   pid_t child = -1;
   UniqueFd out, err;
-  if (!Start(arguments, child, nullptr, out, err)) return run;
+  if (!Start(arguments, child, nullptr, out, err, false)) return run;
   std::string error;
   Drain(out, err, run.output, error);
+  AwaitEnd(child);
+  Unlist(child);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return run;
@@ -199,7 +237,7 @@ ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vect
 }
 
 ToolWindow::ToolWindow(const std::vector<std::string>& arguments) {
-  if (!Start(arguments, child_, &in_, out_, err_)) {
+  if (!Start(arguments, child_, &in_, out_, err_, true)) {
     child_ = -1;
     return;
   }
@@ -229,20 +267,21 @@ ToolWindow::State ToolWindow::Check() {
   if (child_ < 0) return State::kNotShown;
   Read();
   if (!ended_) {
-    pid_t ended = -1;
-    while ((ended = ::waitpid(child_, &status_, WNOHANG)) < 0 && errno == EINTR) {
+    siginfo_t info = {};
+    int looked;
+    while ((looked = ::waitid(P_PID, child_, &info, WEXITED | WNOHANG | WNOWAIT)) < 0 &&
+           errno == EINTR) {
     }
-    if (ended == 0) return State::kShowing;
+    if (looked == 0 && info.si_pid == 0) return State::kShowing;
     ended_ = true;
+    exited_ = looked < 0 || info.si_code == CLD_EXITED;
+    exit_status_ = looked < 0 ? 0 : info.si_status;
     Read();
     PassOn(error_);
   }
   if (SaysNoDisplay(error_)) return State::kNotShown;
   // As RunDialogTool judges: 0 is an answer, 1 without those words a window closed.
-  if (WIFSIGNALED(status_) ||
-      (WIFEXITED(status_) && (WEXITSTATUS(status_) == 0 || WEXITSTATUS(status_) == 1))) {
-    return State::kShowing;
-  }
+  if (!exited_ || exit_status_ == 0 || exit_status_ == 1) return State::kShowing;
   return State::kNotShown;
 }
 
@@ -259,16 +298,34 @@ void ToolWindow::Tell(const std::string& line) {
   }
 }
 
+void ToolWindow::EndWithIt(pid_t process) {
+  if (process <= 1 || child_ < 0) return;
+  other_ = process;
+  Enlist(other_);
+}
+
 void ToolWindow::Close() {
-  if (child_ >= 0 && !ended_) {
-    ::kill(child_, SIGTERM);
-    WaitFor(child_, status_);
+  if (child_ >= 0) {
+    // The group even where the tool has ended: what it started there may not have.
+    ::kill(-child_, SIGTERM);
+    if (other_ > 0) ::kill(other_, SIGTERM);
+    AwaitEnd(child_);
+    Unlist(-child_);
+    if (other_ > 0) Unlist(other_);
+    int status;
+    WaitFor(child_, status);
     ended_ = true;
   }
-  child_ = -1;
+  child_ = other_ = -1;
   in_.Close();
   out_.Close();
   err_.Close();
+}
+
+void EndDialogTools() {
+  for (const std::atomic<pid_t>& place : enlisted) {
+    if (const pid_t target = place.load(); target != 0) ::kill(target, SIGTERM);
+  }
 }
 
 }  // namespace quillbax

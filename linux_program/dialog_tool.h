@@ -60,8 +60,9 @@ bool SaysNoDisplay(std::string_view standard_error);
 
 // A dialog tool left showing its window while this process goes on (a progress window),
 // started as RunDialogTool starts one but for its standard input: a pipe this object holds, so
-// the tool sees no end of its input until it is closed. Closing it ends the tool (SIGTERM) and
-// waits for it; so does destroying it.
+// the tool sees no end of its input until it is closed, and in a process group of its own, so
+// that what it starts there ends with it. Closing it ends (SIGTERM) the tool, that group and the
+// process named by EndWithIt, and waits for the tool; so does destroying it.
 class ToolWindow {
  public:
   enum class State {
@@ -83,17 +84,31 @@ class ToolWindow {
   bool ended() const { return ended_; }
   // What it wrote on standard output so far.
   const std::string& output() const { return output_; }
+  // `process`, which the tool left its window to outside its process group (kdialog's helper),
+  // is ended with the tool, by Close and by EndDialogTools.
+  void EndWithIt(pid_t process);
+  bool ends_another() const { return other_ > 0; }
   void Close();
 
  private:
   void Read();
 
   pid_t child_ = -1;
+  pid_t other_ = -1;  // the process EndWithIt names
+  // Once the tool has ended, it is left unreaped until Close: its process number, which is also
+  // its group's, is taken by nothing else meanwhile.
   bool ended_ = false;
-  int status_ = 0;  // as waitpid gives it, once ended_
+  bool exited_ = false;  // it exited (else a signal ended it), with
+  int exit_status_ = 0;  // this status
   UniqueFd in_, out_, err_;
   std::string output_, error_;
 };
+
+// Ends (SIGTERM) every dialog tool started and not yet waited for, with each window's process
+// group and the process it ends with it (ToolWindow::EndWithIt). Async-signal-safe: for the
+// handler of a signal that ends this program, so that none of its windows outlives it. Between
+// a tool's start and its enlisting here, the signals that end the program are held.
+void EndDialogTools();
 
 }  // namespace quillbax
 

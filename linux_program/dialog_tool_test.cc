@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,49 @@ TEST(ToolWindow, ToldApartByWhatTheToolSaysAsItEnds) {
   ToolWindow missing({"quillbax-no-such-dialog-tool"});
   for (int i = 0; i < 500 && missing.Check() == ToolWindow::State::kShowing; ++i) ::usleep(10'000);
   EXPECT_EQ(missing.Check(), ToolWindow::State::kNotShown);
+}
+
+// Whether process `pid` is gone (or a zombie, ended and not yet reaped by its parent), within
+// ten seconds.
+bool Gone(pid_t pid) {
+  for (int i = 0; i < 1000; ++i) {
+    FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!file) return true;
+    std::string stat;
+    for (int c; (c = std::fgetc(file)) != EOF;) stat += static_cast<char>(c);
+    std::fclose(file);
+    const std::size_t state = stat.rfind(") ");
+    if (state != std::string::npos && stat.substr(state + 2, 1) == "Z") return true;
+    ::usleep(10'000);
+  }
+  return false;
+}
+
+// A progress window whose tool starts a process in its own group and leaves another outside it
+// (as kdialog leaves its window to a helper in a session of its own), named by EndWithIt: both
+// end with the window, closed or ended as the program ends by a signal.
+TEST(ToolWindow, WhatTheToolStartedEndsWithIt) {
+  for (const bool by_signal : {false, true}) {
+    SCOPED_TRACE(by_signal ? "ended as the program is by a signal" : "closed");
+    ToolWindow window({"sh", "-c", "sleep 600 & echo $!; setsid sleep 600 & echo $!; wait"});
+    pid_t in_group = 0, helper = 0;
+    for (int i = 0; i < 1000 && helper == 0; ++i) {
+      window.Check();
+      std::istringstream(window.output()) >> in_group >> helper;
+      if (helper == 0) ::usleep(10'000);
+    }
+    ASSERT_GT(in_group, 1);
+    ASSERT_GT(helper, 1);
+    window.EndWithIt(helper);
+    if (by_signal) {
+      EndDialogTools();
+    } else {
+      window.Close();
+    }
+    EXPECT_TRUE(Gone(in_group));
+    EXPECT_TRUE(Gone(helper));
+    window.Close();
+  }
 }
 
 }  // namespace

@@ -1,11 +1,26 @@
+#include <signal.h>
+
 #include <csignal>
+#include <initializer_list>
 #include <optional>
 
 #include "launchers/prefix_decision.h"
 #include "linux_program/command_line.h"
+#include "linux_program/dialog_tool.h"
 #include "linux_program/patch_session.h"
 #include "linux_program/prefix_report.h"
 #include "platform/user_folders-posix.h"
+
+namespace {
+
+// The dialog tools started end first, then the program, as the signal would have ended it.
+extern "C" void EndWithTheDialogTools(int signal) {
+  quillbax::EndDialogTools();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);  // acts as this handler returns
+}
+
+}  // namespace
 
 // Patches the game installed in a Wine prefix: the one named, or the one that holds it.
 int main(int argc, char** argv) {
@@ -18,6 +33,20 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGIO, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  // The signals by which a person or the session ends the program end the dialog tools it
+  // started too (a progress window, a question), which would otherwise stay on the screen with
+  // no program behind them. One ignored from the start (nohup, a background job) stays ignored.
+  struct sigaction ending = {};
+  ending.sa_handler = EndWithTheDialogTools;
+  sigemptyset(&ending.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending.sa_mask, signal);
+  ending.sa_flags = SA_RESTART;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction was;
+    if (sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) {
+      sigaction(signal, &ending, nullptr);
+    }
+  }
 
   quillbax::Request request;
   if (const std::optional<int> status = quillbax::AnswerCommandLine(argc, argv, request)) {

@@ -1,5 +1,6 @@
 #include "linux_program/prefix_report.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "linux_program/failure_reason.h"
 #include "linux_program/file_digest.h"
 #include "linux_program/prefix_state.h"
+#include "linux_program/search_progress.h"
 #include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
@@ -191,9 +193,14 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
     text += Say(texts::kListFound, {std::to_string(search.prefixes.size())}) + "\n";
     std::size_t copies = 0, left_behind = 0;
     std::map<std::string, launchers::PrefixVerdict> verdicts;
+    // A slow look says so on a terminal, as a run's search does; the report is on standard
+    // output, which stays clean of it.
+    SearchProgressReport progress(std::nullopt);
+    std::size_t looked_into = 0;
     for (const launchers::FoundPrefix& prefix : search.prefixes) {
       text += "  " + Shown(prefix.folder) + " (" + prefix.launcher + ")\n";
       PrefixState state = ExaminePrefix(prefix.folder);
+      progress(++looked_into);
       text += Worded(state, "    ");
       // Counted as the decision counts them.
       if (state.verdict.copy == launchers::GameCopy::kCopy) {
@@ -203,6 +210,7 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
       }
       verdicts[prefix.folder] = std::move(state.verdict);
     }
+    progress.Close();
     // Appended piece by piece: GCC 12 at -O3 takes "\n" + string for an overlapping copy
     // (a false -Wrestrict).
     text += '\n';

@@ -1,6 +1,5 @@
 #include "linux_program/search_progress.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -11,6 +10,7 @@
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "platform/file_reading-posix.h"
+#include "platform/signals_held-posix.h"
 
 namespace quillbax {
 namespace {
@@ -22,8 +22,10 @@ std::vector<std::string> Arguments(ProgressTool tool, std::size_t looked_into) {
   const std::string text = Say(texts::kLookingWindow, {std::to_string(looked_into)});
   switch (tool) {
     case ProgressTool::kZenity:
-      return {"zenity",      "--progress",       "--pulsate",     "--no-cancel",
-              "--width=480", "--title=" + title, "--text=" + text};
+      // --auto-close: the window ends as its standard input does, which ends with this
+      // process, however it ends (SIGKILL too).
+      return {"zenity",       "--progress",  "--pulsate",        "--no-cancel",
+              "--auto-close", "--width=480", "--title=" + title, "--text=" + text};
     case ProgressTool::kKdialog:
       return {"kdialog", "--title", title, "--progressbar", text, "0"};
     case ProgressTool::kNone:
@@ -32,10 +34,12 @@ std::vector<std::string> Arguments(ProgressTool tool, std::size_t looked_into) {
   return {};
 }
 
-// With a session bus, kdialog leaves its progress window to a helper process and ends at once,
-// naming the helper's D-Bus service: "org.kde.kdialog-<pid> /ProgressDialog". Ends that helper,
-// if the process of that number is still a kdialog.
-void EndKdialogHelper(std::string_view output) {
+// With a session bus, kdialog leaves its progress window to a helper process, outside its
+// process group, and ends at once, naming the helper's D-Bus service: "org.kde.kdialog-<pid>
+// /ProgressDialog". That helper, where kdialog has named it and the process of that number is
+// still a kdialog one, is to end with the window.
+void EndKdialogHelperWith(ToolWindow& window) {
+  std::string_view output = window.output();
   constexpr std::string_view kService = "org.kde.kdialog-";
   const std::size_t at = output.find(kService);
   if (at == std::string_view::npos) return;
@@ -44,7 +48,17 @@ void EndKdialogHelper(std::string_view output) {
   const auto [end, error] = std::from_chars(output.data(), output.data() + output.size(), pid);
   if (error != std::errc() || pid <= 1) return;
   const std::optional<std::string> name = ReadWholeFile("/proc/" + std::to_string(pid) + "/comm");
-  if (name && name->starts_with("kdialog")) ::kill(pid, SIGTERM);
+  if (name && name->starts_with("kdialog")) window.EndWithIt(pid);
+}
+
+// kdialog names its helper as it ends, soon after it starts; without a session bus it keeps
+// its window itself and does not end. Waits a second at most for either.
+void AwaitKdialogHelper(ToolWindow& window) {
+  for (int i = 0; !window.ended() && window.output().empty() && i < 20; ++i) {
+    ::usleep(50'000);
+    window.Check();
+  }
+  EndKdialogHelperWith(window);
 }
 
 }  // namespace
@@ -67,6 +81,8 @@ void SearchProgressReport::operator()(std::size_t looked_into) {
     Show(looked_into);
     return;
   }
+  const bool kdialog = static_cast<ProgressTool>(tool_) == ProgressTool::kKdialog;
+  if (kdialog && !window_->ends_another()) EndKdialogHelperWith(*window_);
   // zenity takes a line that starts with "#" for its new text.
   if (static_cast<ProgressTool>(tool_) == ProgressTool::kZenity) {
     // Appended piece by piece: GCC 12 at -O3 takes "#" + string for an overlapping copy (a false
@@ -80,9 +96,17 @@ void SearchProgressReport::operator()(std::size_t looked_into) {
 void SearchProgressReport::Show(std::size_t looked_into) {
   if (desktop_) {
     for (; static_cast<ProgressTool>(tool_) != ProgressTool::kNone; ++tool_) {
+      // Until kdialog's helper is known, ending the program would leave its window behind: the
+      // signals that end it wait (for a second at most).
+      std::optional<SignalsHeld> held;
+      const bool kdialog = static_cast<ProgressTool>(tool_) == ProgressTool::kKdialog;
+      if (kdialog) held.emplace();
       window_ =
           std::make_unique<ToolWindow>(Arguments(static_cast<ProgressTool>(tool_), looked_into));
-      if (window_->Check() != ToolWindow::State::kNotShown) return;
+      if (window_->Check() != ToolWindow::State::kNotShown) {
+        if (kdialog) AwaitKdialogHelper(*window_);
+        return;
+      }
       window_.reset();
     }
   } else if (!::isatty(STDERR_FILENO)) {
@@ -95,14 +119,8 @@ void SearchProgressReport::Close() {
   if (!window_) return;
   const bool kdialog = static_cast<ProgressTool>(tool_) == ProgressTool::kKdialog;
   window_->Check();
-  // kdialog names its helper as it ends, soon after it starts; without a session bus it keeps
-  // its window itself and does not end.
-  for (int i = 0; kdialog && !window_->ended() && window_->output().empty() && i < 20; ++i) {
-    ::usleep(50'000);
-    window_->Check();
-  }
+  if (kdialog && !window_->ends_another()) EndKdialogHelperWith(*window_);
   window_->Close();
-  if (kdialog) EndKdialogHelper(window_->output());
   window_.reset();
 }
 

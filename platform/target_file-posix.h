@@ -25,8 +25,11 @@ namespace quillbax {
 // The process must not be ended by SIGIO: the kernel sends it to the lease holder when another
 // process opens the file. With SIGIO ignored, that process waits for the close instead.
 //
-// From the first write until the file is committed or closed, the signals that end a program
-// wait (TerminatingSignalsHeld): the writes and the flush are one step, never cut part-way.
+// From the first write until the file is committed or closed, the signals that end or stop a
+// program wait (SignalsHeld): the writes and the flush are one step, never cut part-way, and
+// the process never stops (Ctrl-Z) holding the lease on a file written in part, which Wine,
+// opening the game meanwhile, would wait for and then run. A stop held meanwhile stops the
+// process after the close. SIGSTOP, which cannot be held, still stops it where it falls.
 //
 // Each step that fails records why, as one value (fault()).
 class PosixTargetFile : public TargetFile {
@@ -91,7 +94,7 @@ class PosixTargetFile : public TargetFile {
 
   Access access_;
   // Declared before fd_, so that the file is closed before held signals act.
-  std::optional<TerminatingSignalsHeld> writing_;
+  std::optional<SignalsHeld> writing_;
   UniqueFd fd_;
   Lease lease_ = Lease::kUnknown;
   std::string path_;

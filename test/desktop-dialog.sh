@@ -352,6 +352,18 @@ check "from a terminal, a slow search: one line says it is looking, with the cou
   test "$(grep -c "^quillbax_ptch: looking for the game; Wine prefixes looked into so far: 1" "$work/terminal-report")" = 1
 check "from a terminal, a slow search: no window, the copies listed" eval \
   'test ! -e "$work/asked" && test "$(grep -c "^  $program --prefix " "$work/terminal-report")" = 2'
+# The same slow look in --list, its report into a file: the line on the terminal as in a run,
+# standard output the report alone.
+env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" PATH="$work/noting" \
+  /usr/bin/python3 "$here/terminal_run.py" stdout-to-file "$(command -v strace)" -o /dev/null \
+  -e trace=fcntl -e inject=fcntl:delay_enter=1500000 "$program" --list >"$work/terminal-report" 2>&1
+sed -n '/^== terminal$/,/^== file$/p' "$work/terminal-report" >"$work/list-terminal"
+sed -n '/^== file$/,$p' "$work/terminal-report" >"$work/list-file"
+check "--list from a terminal, a slow look: ended with status 0" reported "status 0"
+check "--list from a terminal, a slow look: one line on the terminal says it is looking" \
+  test "$(grep -c "^quillbax_ptch: looking for the game; Wine prefixes looked into so far: 1" "$work/list-terminal")" = 1
+check "--list from a terminal, a slow look: standard output the report, and not that line" eval \
+  'grep -qx "Wine prefixes found: 2" "$work/list-file" && ! grep -q "looking for the game" "$work/list-file"'
 rm -rf "$home"
 mkdir -p "$home"
 from_terminal

@@ -164,7 +164,8 @@ window() {
 picture() {
   local shot previous=
   for _ in $(seq 30); do
-    import -window "$window" "$work/$1" 2>/dev/null || return 0
+    # Bounded: import can wait for good on a window that goes while it reads it.
+    timeout 10 import -window "$window" "$work/$1" 2>/dev/null || return 0
     shot=$(convert "$work/$1" rgb:- | md5sum)
     [ "$shot" = "$previous" ] && return
     previous=$shot
@@ -346,6 +347,73 @@ args=()
 check "slow search, --non-interactive: no progress window" test -z "$appeared"
 check "slow search, --non-interactive: status 64, each copy listed" \
   eval 'test "$ended" = 64 && test "$(grep -c "^  [^ ]*quillbax_ptch --prefix " "$work/stderr")" = 2'
+
+# A slow search ended by a signal while its progress window is up (the session's end, kill,
+# Ctrl-C): the program ends by that signal and its window with it, no process of the tool's
+# (nor any it started, such as kdialog's helper) left, no window of it mapped. Each prefix takes
+# 3 s here, so the window is still up when the signal comes; strace -D leaves the program the
+# process started (the signal goes to it, not to strace), and env gives it SIGINT as a terminal
+# would, where a background job of a script has it ignored.
+descendants() {
+  local child
+  for child in $(pgrep -P "$1"); do echo "$child"; descendants "$child"; done
+}
+# gone PID...: each ends (or is a zombie) within ten seconds.
+gone() {
+  local pid state
+  for pid in "$@"; do
+    for _ in $(seq 200); do
+      state=$(sed -n 's/^State:\t\(.\).*/\1/p' "/proc/$pid/status" 2>/dev/null) || true
+      [ -z "$state" ] || [ "$state" = Z ] && continue 2
+      sleep 0.05
+    done
+    echo "still running: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) (process $pid)"
+    return 1
+  done
+}
+# unmapped: no window titled as the progress window is mapped, within ten seconds.
+unmapped() {
+  for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name "^$progress_title" 2>/dev/null)" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+slower=("$(command -v env)" --default-signal=INT "$(command -v strace)" -D -o /dev/null
+  -e trace=fcntl -e inject=fcntl:delay_enter=3000000)
+for ending in TERM INT HUP; do
+  two_copies
+  start -- "${slower[@]}"
+  window "$progress_title"
+  # The tool's processes: the program's children and theirs, and whichever shows the window
+  # (kdialog's helper, outside the program's descendants) with its own.
+  tool_processes=$(descendants "$run")
+  shown_by=$(xdotool getwindowpid "$window" 2>/dev/null) || true
+  [ -z "$shown_by" ] || tool_processes+=" $shown_by $(descendants "$shown_by")"
+  check "SIG$ending during a slow search: the progress window still up as it comes" \
+    test -n "$(xdotool search --onlyvisible --name "^$progress_title" 2>/dev/null)"
+  check "SIG$ending during a slow search: the tool's processes known" test -n "$tool_processes"
+  kill -s "$ending" "$run"
+  finish 2>/dev/null  # without bash's word on a job ended by SIGHUP
+  check "SIG$ending during a slow search: the program ends by it" \
+    test "$ended" = $((128 + $(kill -l "$ending")))
+  # shellcheck disable=SC2086
+  check "SIG$ending during a slow search: no process of the tool left" gone $tool_processes
+  check "SIG$ending during a slow search: no window of it mapped" unmapped
+done
+# SIGKILL cannot be caught: zenity's window ends as its input does, which ends with the program.
+if [ "$tool" = zenity ]; then
+  two_copies
+  start -- "${slower[@]}"
+  window "$progress_title"
+  tool_processes=$(descendants "$run")
+  kill -s KILL "$run"
+  finish 2>/dev/null
+  check "SIGKILL during a slow search: the program ends by it" test "$ended" = 137
+  # shellcheck disable=SC2086
+  check "SIGKILL during a slow search: zenity ends as its input does" gone $tool_processes
+  check "SIGKILL during a slow search: no window of it mapped" unmapped
+fi
 
 echo "pictures: $work/*.png"
 checks_done

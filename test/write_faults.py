@@ -3,7 +3,8 @@
 
 The Linux program patching a stand-in game while things go wrong around the write, each fault
 made real by the kernel or by strace's fault injection on the program's own system calls: a
-signal a person sends (Ctrl-C, kill, a closed terminal) at each write and at the flush; EIO and
+signal a person sends (Ctrl-C, kill, a closed terminal) at each write and at the flush; each
+job-control stop (Ctrl-Z, a background process's use of its terminal) there too; EIO and
 ENOSPC at the read of the check bytes, at each write, at the flush and at the close; a file-size
 limit below the game file's end; an I/O error reading system.reg; two runs started together; a
 lease held by another process; the answers written into a full disk; a Wayland socket that takes
@@ -20,6 +21,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 PROGRAM = os.path.realpath(sys.argv[1])
@@ -144,6 +146,73 @@ def signals_never_cut_the_write():
                                          f"inject={syscall}:signal={name}:when={when}"])
             judge(f"{name} at {at}: the file patched whole, then the signal acts",
                   status, stderr, -number, ALL)
+
+
+def game_held_open(pid):
+    try:
+        return any(os.readlink(f"/proc/{pid}/fd/{fd}") == GAME
+                   for fd in os.listdir(f"/proc/{pid}/fd"))
+    except OSError:
+        return False
+
+
+def stops_wait_for_the_close():
+    # A job-control stop (Ctrl-Z, or a background process reading or writing its terminal)
+    # arriving at any write or at the flush waits too: the process stops only once the file is
+    # whole on disk and closed (its lease given back), and goes on as normal on SIGCONT. The
+    # stop is told by strace's own log ("stopped by"), as waitpid does not tell a parent of a
+    # traced child's stop; strace -D keeps the program this process's own child. A process group
+    # of its own in this session, not orphaned, where the kernel lets a stop signal stop it.
+    log = os.path.join(WORK, "strace.log")
+    for number in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
+        name = signal.Signals(number).name
+        for at, syscall, when in ([(f"write {k}", "pwrite64", k) for k in range(1, 10)] +
+                                  [("the flush", "fsync", 1)]):
+            fresh_game()
+            case = f"{name} at {at}"
+            open(log, "w").close()
+            command = ["strace", "-D", "-f", "-o", log, "-P", GAME, "-e",
+                       f"inject={syscall}:signal={name}:when={when}",
+                       PROGRAM, "--prefix", PREFIX, "--non-interactive"]
+            with tempfile.TemporaryFile() as stderr_file:
+                program = subprocess.Popen(command, stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.DEVNULL, stderr=stderr_file,
+                                           cwd=WORK, preexec_fn=no_core_dump, process_group=0)
+                stopped = False
+                deadline = time.monotonic() + 60
+                while not stopped and program.poll() is None and time.monotonic() < deadline:
+                    with open(log) as lines:
+                        stopped = f"--- stopped by {name} ---" in lines.read()
+                    if not stopped:
+                        time.sleep(0.01)
+                if stopped:
+                    # An open without O_NONBLOCK would wait for the stopped program's lease to
+                    # break, up to the kernel's lease-break time (45 s), as Wine's would.
+                    try:
+                        os.close(os.open(GAME, os.O_RDONLY | os.O_NONBLOCK))
+                        leased = False
+                        states, outside = ranges_written()
+                    except BlockingIOError:
+                        leased, states, outside = True, None, None
+                    held = game_held_open(program.pid)
+                    os.kill(program.pid, signal.SIGCONT)
+                try:
+                    program.wait(timeout=60)
+                except subprocess.TimeoutExpired:
+                    os.killpg(program.pid, signal.SIGKILL)
+                    program.wait()
+                stderr_file.seek(0)
+                stderr = stderr_file.read().decode(errors="replace")
+            if not stopped:
+                check(f"{case}: the process stops", False,
+                      f"it never stopped; status {program.returncode}\n{stderr.strip()}")
+                continue
+            check(f"{case}: stopped only with the file patched whole and closed",
+                  not leased and not held and states == ALL and outside,
+                  f"while stopped: the game file open: {held}, under its lease: {leased}, "
+                  f"ranges {states}, bytes outside them kept: {outside}")
+            judge(f"{case}: on SIGCONT the run goes on and tells success", program.returncode,
+                  stderr, 0, ALL)
 
 
 def system_errors_are_write_failures():
@@ -318,6 +387,7 @@ def main():
     os.makedirs(WORK, exist_ok=True)
     make_prefix()
     signals_never_cut_the_write()
+    stops_wait_for_the_close()
     system_errors_are_write_failures()
     file_size_limit_is_a_write_failure()
     hive_read_error_keeps_the_system_words()
