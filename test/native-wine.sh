@@ -86,6 +86,7 @@ $game_line
 # signal ignored, so that writes past it fail.
 file_limit=
 why=
+as_user=()  # a command that runs the program as another user (setpriv ...); none: as this one
 expect() {
   local name=$1
   shift
@@ -102,7 +103,7 @@ ends_as() {
     out=$(env "$@" bash -c 'trap "" XFSZ; ulimit -f "$1"; exec "$0"' "$program" "$file_limit" \
       </dev/null 2>"$work/stderr") || status=$?
   else
-    out=$(env "$@" "$program" </dev/null 2>"$work/stderr") || status=$?
+    out=$("${as_user[@]}" env "$@" "$program" </dev/null 2>"$work/stderr") || status=$?
   fi
   err=$(cat "$work/stderr")
   local file_state=absent
@@ -195,6 +196,53 @@ expect "garbage system.reg" 1 "" "$not_installed" unchanged
 head -c 20000 "$work/system.reg.good" >"$WINEPREFIX/system.reg"
 expect "truncated system.reg" 1 "" "$not_installed" unchanged
 cp "$work/system.reg.good" "$WINEPREFIX/system.reg"
+
+# A system.reg the player cannot read, as in a prefix another user made: root reads every file,
+# so the program runs as the unprivileged "nobody", in a prefix of root's whose hive (Wine's,
+# the game registered in it) only root may read, its folders open to all, and the game there.
+# It lies in a folder of its own under /tmp, with a copy of the program, wherever the build is.
+if [ "$(id -u)" = 0 ]; then
+  other=$(mktemp -d /tmp/quillbax-other-user.XXXXXX)
+  trap '"$server" -k >/dev/null 2>&1 || true; rm -rf "$other"' EXIT
+  chmod 755 "$other"
+  own_game=$game own_program=$program
+  other_prefix=$other/home/.wine
+  game="$other_prefix/drive_c/Program Files (x86)/Квилл Шоу/Quillbax.exe"
+  mkdir -p "$(dirname "$game")" "$other_prefix/dosdevices"
+  ln -s ../drive_c "$other_prefix/dosdevices/c:"
+  install -m 600 "$WINEPREFIX/system.reg" "$other_prefix/system.reg"
+  make_game $size
+  install -m 755 "$own_program" "$other/quillbax_ptch"
+  program=$other/quillbax_ptch
+  other_hive=$other_prefix/system.reg
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  denied="Permission denied: it belongs to another user; run this as the user who installed the game"
+  why="$other_hive: $denied"
+  expect "system.reg another user's: not installed, and why" 1 "" "$not_installed" unchanged \
+    WINEPREFIX="$other_prefix"
+  unreadable_listed() {  # unreadable_listed ENV...: --list says the hive cannot be read, and why
+    local out status=0
+    out=$("${as_user[@]}" env "$@" "$program" --list </dev/null 2>&1) || status=$?
+    local line="not registered: $other_hive: $denied"
+    # Indented under WINEPREFIX's line, or further under the prefix found.
+    [ "$status" = 0 ] && [[ "$out" == *$'\n  '"$line"$'\n'* || "$out" == *$'\n    '"$line"$'\n'* ]] &&
+      return 0
+    echo "exit $status"; echo "$out"; return 1
+  }
+  check "system.reg another user's: --list says it cannot be read, and why" \
+    unreadable_listed WINEPREFIX="$other_prefix"
+  check "system.reg another user's, found in ~/.wine: --list says it cannot be read, and why" \
+    unreadable_listed -u WINEPREFIX HOME="$other/home"
+  # The same prefix, run by the user who may read it: patched, so only the permission differed.
+  as_user=()
+  expect "system.reg another user's: its owner's run patches the game" 0 "$success" "" patched \
+    WINEPREFIX="$other_prefix"
+  game=$own_game program=$own_program
+  rm -rf "$other"
+  trap '"$server" -k >/dev/null 2>&1 || true' EXIT
+else
+  echo "skipped: a system.reg of another user (needs root, to run as another)"
+fi
 
 make_game $size
 file_limit=$((1206509 / 1024))
