@@ -23,21 +23,38 @@ wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
 . "$here/checks.sh"
+# Debian's wineserver ends as soon as its last program has (its wrapper passes -p0), and a
+# `wine64` command run just after another then meets the server of the one before ending: its
+# connection is refused, and it starts a server of its own once that one has gone, the two
+# servers' lives overlapping on one prefix. So each group of Wine commands below has one server
+# of its own, started for it and kept (-p) until wine_stop ends it, which also saves the
+# registry to system.reg. The server's own words (it was started with no terminal) go to
+# wineserver.log.
+wine_start() { "$server" -p </dev/null >>"$work/wineserver.log" 2>&1; }
+wine_stop() {
+  "$server" -k 2>/dev/null || true
+  "$server" -w
+}
+mkdir -p "$WINEPREFIX"
+wine_start
 "$wine" wineboot --init </dev/null >"$work/wineboot.log" 2>&1
 # The running-game case starts a 32-bit Windows program: fail now if none can start.
 "$here/../tools/wine-session" check "$work"
-"$server" -w
+wine_stop
 
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\quillbax.exe'
 register() {  # register [reg add options...]; none: remove the registration
+  wine_start
   "$wine" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true
-  if [ $# -gt 0 ]; then
-    LANG=C.UTF-8 "$wine" reg add "$key" "$@" /f </dev/null >"$work/reg.log" 2>&1 ||
-      { cat "$work/reg.log"; return 1; }
+  # Wine's own errors too, should reg add fail: it may fail without a word of its own.
+  if [ $# -gt 0 ] && ! LANG=C.UTF-8 WINEDEBUG=err+all "$wine" reg add "$key" "$@" /f </dev/null \
+    >"$work/reg.log" 2>&1; then
+    cat "$work/reg.log" "$work/wineserver.log"
+    wine_stop
+    return 1
   fi
-  # system.reg is written when the server ends; it may have ended already.
-  "$server" -k 2>/dev/null || true
-  "$server" -w
+  # system.reg is written when the server ends.
+  wine_stop
 }
 folder="$WINEPREFIX/drive_c/Program Files (x86)/Квилл Шоу"
 game="$folder/Quillbax.exe"
@@ -256,6 +273,7 @@ i686-w64-mingw32-gcc -O2 -s -o "$game" "$here/waiting_game.c"
 truncate -s $size "$game"
 touch "$WINEPREFIX/drive_c/keep-running"
 rm -f "$WINEPREFIX/drive_c/game-started"
+wine_start
 LANG=C.UTF-8 "$wine" 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe' </dev/null >/dev/null 2>&1 &
 running=$!
 for _ in $(seq 1200); do [ -e "$WINEPREFIX/drive_c/game-started" ] && break; sleep 0.05; done
@@ -267,20 +285,26 @@ why="$host: in use by another process"
 expect "running game is left alone" 1 "" "$not_installed" unchanged
 rm -f "$WINEPREFIX/drive_c/keep-running"
 wait "$running" || true
-"$server" -w
+wine_stop
 expect "the same command after the game exited patches it" 0 "$success" "" patched
 
 # A registration that Wine finds only through a registry link: App Paths made a link to a key
 # elsewhere, and the game registered through it, so that system.reg holds it under the target.
 i686-w64-mingw32-gcc -O2 -municode -o "$work/wine_judge.exe" "$here/wine_judge.c"
+wine_start
 "$wine" "$work/wine_judge.exe" link 'Software\Microsoft\Windows\CurrentVersion\App Paths' \
   'Software\Quillbax Links\App Paths' </dev/null >/dev/null 2>&1
+wine_stop
 register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
 behind_link() {
   grep -qF '[Software\\Quillbax Links\\App Paths\\quillbax.exe]' "$WINEPREFIX/system.reg" &&
     ! grep -qF '[Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.exe]' \
-      "$WINEPREFIX/system.reg" &&
-    "$wine" reg query "$key" /ve /reg:32 </dev/null
+      "$WINEPREFIX/system.reg" || return 1
+  local status=0
+  wine_start
+  "$wine" reg query "$key" /ve /reg:32 </dev/null || status=$?
+  wine_stop
+  return "$status"
 }
 check "the registration sits behind a link, and Wine sees it in its 32-bit view too" behind_link
 make_game $size
