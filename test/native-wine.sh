@@ -26,11 +26,18 @@ trap '"$server" -k >/dev/null 2>&1 || true' EXIT
 # Debian's wineserver ends as soon as its last program has (its wrapper passes -p0), and a
 # `wine64` command run just after another then meets the server of the one before ending: its
 # connection is refused, and it starts a server of its own once that one has gone, the two
-# servers' lives overlapping on one prefix. So each group of Wine commands below has one server
-# of its own, started for it and kept (-p) until wine_stop ends it, which also saves the
-# registry to system.reg. The server's own words (it was started with no terminal) go to
-# wineserver.log.
-wine_start() { "$server" -p </dev/null >>"$work/wineserver.log" 2>&1; }
+# servers' lives overlapping on one prefix, and is itself the first program of a fresh server,
+# the one that boots it. So each group of Wine commands below has one server of its own,
+# started for it and kept (-p) until wine_stop ends it, which also saves the registry to
+# system.reg, and booted by wineboot before the group's commands (as tools/wine-session does):
+# none of them is the first program of a server. The boot's words and the server's go to
+# wineserver.log. The boot is done before wineboot's own program runs, so its status is not
+# the boot's.
+wine_start() {
+  "$server" -p </dev/null >>"$work/wineserver.log" 2>&1
+  [ ! -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot </dev/null >>"$work/wineserver.log" 2>&1 ||
+    true
+}
 wine_stop() {
   "$server" -k 2>/dev/null || true
   "$server" -w
