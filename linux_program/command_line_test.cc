@@ -74,5 +74,38 @@ TEST_P(CommandLineTest, OnlyNoArgumentsOrAPrefixPatches) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kCases), CaseName());
 
+struct StartedCase {
+  const char* name;
+  const char* argv0;
+  std::string_view expected;  // as the suggested commands start
+};
+
+// Each, pasted into bash in the folder the program was started from, starts it again: a name or
+// path of plain characters as typed, any other path as one quoted word.
+const StartedCase kStarted[] = {
+    {"NoName", nullptr, "quillbax_ptch"},
+    {"EmptyName", "", "quillbax_ptch"},
+    {"FoundOnPath", "quillbax_ptch", "quillbax_ptch"},
+    {"FromItsFolder", "./quillbax_ptch", "./quillbax_ptch"},
+    {"ByItsFullPath", "/home/player/Downloads/quillbax_ptch-1.2.0+1",
+     "/home/player/Downloads/quillbax_ptch-1.2.0+1"},
+    {"PathWithASpace", "/home/player/My Games/quillbax_ptch",
+     "'/home/player/My Games/quillbax_ptch'"},
+    {"RelativePathWithASpace", "My Games/quillbax_ptch", "'My Games/quillbax_ptch'"},
+    {"CyrillicPath", "/home/player/Загрузки/quillbax_ptch",
+     "'/home/player/Загрузки/quillbax_ptch'"},
+    {"PathWithAQuote", "/home/player/Player's games/quillbax_ptch",
+     "'/home/player/Player'\\''s games/quillbax_ptch'"},
+    {"PathWithShellCharacters", "/opt/$HOME&(x)/quillbax_ptch", "'/opt/$HOME&(x)/quillbax_ptch'"},
+};
+
+class CommandAsStartedTest : public testing::TestWithParam<StartedCase> {};
+
+TEST_P(CommandAsStartedTest, IsOneWordOfACommandLine) {
+  EXPECT_EQ(CommandAsStarted(GetParam().argv0), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CommandAsStartedTest, testing::ValuesIn(kStarted), CaseName());
+
 }  // namespace
 }  // namespace quillbax

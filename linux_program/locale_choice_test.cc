@@ -71,6 +71,10 @@ TEST(LocaleChoice, ChosenAsGettextChoosesAndWrittenInTheTerminalsCharacterSet) {
       {"ru", nullptr, nullptr, nullptr, nullptr, en, ascii},
       {"ru", nullptr, nullptr, nullptr, "de_DE.ISO-8859-1", en, latin1},  // no Cyrillic there
       {"ru", nullptr, nullptr, nullptr, "ru_RU", ru, iso8859_5},
+      // POSIX is C by another name: LANGUAGE is not looked at, even where the character set
+      // (LC_CTYPE's) could write Russian, as bash's own messages show.
+      {"ru", nullptr, "POSIX", "ru_RU.UTF-8", "ru_RU.UTF-8", en, utf8},
+      {"ru", nullptr, nullptr, "ru_RU.UTF-8", "POSIX", en, utf8},
       {"", nullptr, nullptr, nullptr, "ru_RU.UTF-8", ru, utf8},
       // The character set is LC_CTYPE's; one that cannot write Russian keeps it English.
       {nullptr, nullptr, nullptr, "ru_RU.KOI8-R", "ru_RU.UTF-8", ru, koi8r},

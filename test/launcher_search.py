@@ -14,6 +14,7 @@ import hashlib
 import os
 import pty
 import pwd
+import shlex
 import shutil
 import subprocess
 import sys
@@ -510,12 +511,20 @@ def main():
           "\\u" not in err, err)
 
     # Each suggested command, run by bash as printed from the folder the program was started
-    # in, patches the copy it names: started by its path, from its own folder, by name on PATH.
+    # in, patches the copy it names: started by its path, from its own folder, by name on PATH,
+    # and by a path with a space (a link to it in such a folder), which the command quotes.
     program_folder, program_name = os.path.split(PROGRAM)
+    spaced = f"{WORK}/My Games/{program_name}"
+    os.makedirs(os.path.dirname(spaced), exist_ok=True)
+    if not os.path.lexists(spaced):
+        os.symlink(PROGRAM, spaced)
     for how, argv0, cwd, path in [("by its full path", PROGRAM, home, None),
                                   ("from its own folder", "./" + program_name, program_folder,
                                    None),
-                                  ("by name on PATH", program_name, home, program_folder)]:
+                                  ("by name on PATH", program_name, home, program_folder),
+                                  ("by a path with a space", spaced, home, None),
+                                  ("by a relative path with a space", "My Games/" + program_name,
+                                   WORK, None)]:
         for prefix in (first, f"{home}/Игры"):
             for root, _, files in os.walk(prefix):
                 if "quillbax.exe" in files:
@@ -539,7 +548,7 @@ def main():
             picked.append((ran.returncode, sorted(set(patched_prefixes(home)) - set(before))))
         check(f"several, started {how}: each suggested command runs as printed and patches its copy",
               started.returncode == 64 and len(lines) == 2 and
-              all(line.startswith(f"  {argv0} --prefix ") for line in lines) and
+              all(line.startswith(f"  {shlex.quote(argv0)} --prefix ") for line in lines) and
               [status for status, _ in picked] == [0, 0] and
               sorted(p for _, new in picked for p in new) == patched_prefixes(home) and
               all(len(new) == 1 for _, new in picked),
@@ -766,6 +775,24 @@ def main():
           "Wine prefixes found: 1; the game is registered in none of them." in err and
           f"{PROGRAM} --list\n" in err and f"{PROGRAM} --prefix DIR\n" in err and
           "Minigalaxy:" not in err and len(err.encode()) < 600, err)
+    # The --list it suggests, as printed, runs in bash where the program was started by a path
+    # with a space.
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("WINEPREFIX", "DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "LANG")}
+    environment.update(HOME=home, LANG="C.UTF-8")
+    started = subprocess.run([spaced], executable=PROGRAM, env=environment, cwd=home,
+                             stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    err = started.stderr.decode()
+    suggested = [line.split(": ", 1)[1] for line in err.split("\n")
+                 if line.startswith("Where it looked and what each holds: ")]
+    listed = subprocess.run(["bash", "-c", suggested[0] if suggested else "false"],
+                            env=environment, cwd=home, stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=60)
+    check("none, started by a path with a space: the --list it suggests runs as printed",
+          started.returncode == 1 and suggested == [f"{shlex.quote(spaced)} --list"] and
+          listed.returncode == 0 and
+          listed.stdout.decode().startswith("Wine prefixes found: 1\n"),
+          err + listed.stderr.decode())
     home = new_home("none-at-all")
     result = run(home)
     err = text_of(result)

@@ -33,7 +33,12 @@ now=$(date +%s)
 
 # start, stop: Wine's server on the prefix; it writes system.reg anew as it stops, where
 # anything changed.
-start() { "$server" -p </dev/null >/dev/null 2>&1; }
+# Booted by wineboot before the commands, none of which is then the first program of the server
+# (see native-wine.sh).
+start() {
+  "$server" -p </dev/null >/dev/null 2>&1
+  "$wine" wineboot </dev/null >/dev/null 2>&1 || true
+}
 stop() {
   "$server" -k >/dev/null 2>&1 || true
   "$server" -w

@@ -23,21 +23,45 @@ wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
 . "$here/checks.sh"
+# Debian's wineserver ends as soon as its last program has (its wrapper passes -p0), and a
+# `wine64` command run just after another then meets the server of the one before ending: its
+# connection is refused, and it starts a server of its own once that one has gone, the two
+# servers' lives overlapping on one prefix, and is itself the first program of a fresh server,
+# the one that boots it. So each group of Wine commands below has one server of its own,
+# started for it and kept (-p) until wine_stop ends it, which also saves the registry to
+# system.reg, and booted by wineboot before the group's commands (as tools/wine-session does):
+# none of them is the first program of a server. The boot's words and the server's go to
+# wineserver.log. The boot is done before wineboot's own program runs, so its status is not
+# the boot's.
+wine_start() {
+  "$server" -p </dev/null >>"$work/wineserver.log" 2>&1
+  [ ! -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot </dev/null >>"$work/wineserver.log" 2>&1 ||
+    true
+}
+wine_stop() {
+  "$server" -k 2>/dev/null || true
+  "$server" -w
+}
+mkdir -p "$WINEPREFIX"
+wine_start
 "$wine" wineboot --init </dev/null >"$work/wineboot.log" 2>&1
 # The running-game case starts a 32-bit Windows program: fail now if none can start.
 "$here/../tools/wine-session" check "$work"
-"$server" -w
+wine_stop
 
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\quillbax.exe'
 register() {  # register [reg add options...]; none: remove the registration
+  wine_start
   "$wine" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true
-  if [ $# -gt 0 ]; then
-    LANG=C.UTF-8 "$wine" reg add "$key" "$@" /f </dev/null >"$work/reg.log" 2>&1 ||
-      { cat "$work/reg.log"; return 1; }
+  # Wine's own errors too, should reg add fail: it may fail without a word of its own.
+  if [ $# -gt 0 ] && ! LANG=C.UTF-8 WINEDEBUG=err+all "$wine" reg add "$key" "$@" /f </dev/null \
+    >"$work/reg.log" 2>&1; then
+    cat "$work/reg.log" "$work/wineserver.log"
+    wine_stop
+    return 1
   fi
-  # system.reg is written when the server ends; it may have ended already.
-  "$server" -k 2>/dev/null || true
-  "$server" -w
+  # system.reg is written when the server ends.
+  wine_stop
 }
 folder="$WINEPREFIX/drive_c/Program Files (x86)/Квилл Шоу"
 game="$folder/Quillbax.exe"
@@ -86,6 +110,7 @@ $game_line
 # signal ignored, so that writes past it fail.
 file_limit=
 why=
+as_user=()  # a command that runs the program as another user (setpriv ...); none: as this one
 expect() {
   local name=$1
   shift
@@ -102,7 +127,7 @@ ends_as() {
     out=$(env "$@" bash -c 'trap "" XFSZ; ulimit -f "$1"; exec "$0"' "$program" "$file_limit" \
       </dev/null 2>"$work/stderr") || status=$?
   else
-    out=$(env "$@" "$program" </dev/null 2>"$work/stderr") || status=$?
+    out=$("${as_user[@]}" env "$@" "$program" </dev/null 2>"$work/stderr") || status=$?
   fi
   err=$(cat "$work/stderr")
   local file_state=absent
@@ -196,6 +221,53 @@ head -c 20000 "$work/system.reg.good" >"$WINEPREFIX/system.reg"
 expect "truncated system.reg" 1 "" "$not_installed" unchanged
 cp "$work/system.reg.good" "$WINEPREFIX/system.reg"
 
+# A system.reg the player cannot read, as in a prefix another user made: root reads every file,
+# so the program runs as the unprivileged "nobody", in a prefix of root's whose hive (Wine's,
+# the game registered in it) only root may read, its folders open to all, and the game there.
+# It lies in a folder of its own under /tmp, with a copy of the program, wherever the build is.
+if [ "$(id -u)" = 0 ]; then
+  other=$(mktemp -d /tmp/quillbax-other-user.XXXXXX)
+  trap '"$server" -k >/dev/null 2>&1 || true; rm -rf "$other"' EXIT
+  chmod 755 "$other"
+  own_game=$game own_program=$program
+  other_prefix=$other/home/.wine
+  game="$other_prefix/drive_c/Program Files (x86)/Квилл Шоу/Quillbax.exe"
+  mkdir -p "$(dirname "$game")" "$other_prefix/dosdevices"
+  ln -s ../drive_c "$other_prefix/dosdevices/c:"
+  install -m 600 "$WINEPREFIX/system.reg" "$other_prefix/system.reg"
+  make_game $size
+  install -m 755 "$own_program" "$other/quillbax_ptch"
+  program=$other/quillbax_ptch
+  other_hive=$other_prefix/system.reg
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  denied="Permission denied: it belongs to another user; run this as the user who installed the game"
+  why="$other_hive: $denied"
+  expect "system.reg another user's: not installed, and why" 1 "" "$not_installed" unchanged \
+    WINEPREFIX="$other_prefix"
+  unreadable_listed() {  # unreadable_listed ENV...: --list says the hive cannot be read, and why
+    local out status=0
+    out=$("${as_user[@]}" env "$@" "$program" --list </dev/null 2>&1) || status=$?
+    local line="not registered: $other_hive: $denied"
+    # Indented under WINEPREFIX's line, or further under the prefix found.
+    [ "$status" = 0 ] && [[ "$out" == *$'\n  '"$line"$'\n'* || "$out" == *$'\n    '"$line"$'\n'* ]] &&
+      return 0
+    echo "exit $status"; echo "$out"; return 1
+  }
+  check "system.reg another user's: --list says it cannot be read, and why" \
+    unreadable_listed WINEPREFIX="$other_prefix"
+  check "system.reg another user's, found in ~/.wine: --list says it cannot be read, and why" \
+    unreadable_listed -u WINEPREFIX HOME="$other/home"
+  # The same prefix, run by the user who may read it: patched, so only the permission differed.
+  as_user=()
+  expect "system.reg another user's: its owner's run patches the game" 0 "$success" "" patched \
+    WINEPREFIX="$other_prefix"
+  game=$own_game program=$own_program
+  rm -rf "$other"
+  trap '"$server" -k >/dev/null 2>&1 || true' EXIT
+else
+  echo "skipped: a system.reg of another user (needs root, to run as another)"
+fi
+
 make_game $size
 file_limit=$((1206509 / 1024))
 why="$host: File too large"
@@ -208,6 +280,7 @@ i686-w64-mingw32-gcc -O2 -s -o "$game" "$here/waiting_game.c"
 truncate -s $size "$game"
 touch "$WINEPREFIX/drive_c/keep-running"
 rm -f "$WINEPREFIX/drive_c/game-started"
+wine_start
 LANG=C.UTF-8 "$wine" 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe' </dev/null >/dev/null 2>&1 &
 running=$!
 for _ in $(seq 1200); do [ -e "$WINEPREFIX/drive_c/game-started" ] && break; sleep 0.05; done
@@ -219,20 +292,26 @@ why="$host: in use by another process"
 expect "running game is left alone" 1 "" "$not_installed" unchanged
 rm -f "$WINEPREFIX/drive_c/keep-running"
 wait "$running" || true
-"$server" -w
+wine_stop
 expect "the same command after the game exited patches it" 0 "$success" "" patched
 
 # A registration that Wine finds only through a registry link: App Paths made a link to a key
 # elsewhere, and the game registered through it, so that system.reg holds it under the target.
 i686-w64-mingw32-gcc -O2 -municode -o "$work/wine_judge.exe" "$here/wine_judge.c"
+wine_start
 "$wine" "$work/wine_judge.exe" link 'Software\Microsoft\Windows\CurrentVersion\App Paths' \
   'Software\Quillbax Links\App Paths' </dev/null >/dev/null 2>&1
+wine_stop
 register /ve /d 'C:\Program Files (x86)\Квилл Шоу\Quillbax.exe'
 behind_link() {
   grep -qF '[Software\\Quillbax Links\\App Paths\\quillbax.exe]' "$WINEPREFIX/system.reg" &&
     ! grep -qF '[Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\quillbax.exe]' \
-      "$WINEPREFIX/system.reg" &&
-    "$wine" reg query "$key" /ve /reg:32 </dev/null
+      "$WINEPREFIX/system.reg" || return 1
+  local status=0
+  wine_start
+  "$wine" reg query "$key" /ve /reg:32 </dev/null || status=$?
+  wine_stop
+  return "$status"
 }
 check "the registration sits behind a link, and Wine sees it in its 32-bit view too" behind_link
 make_game $size

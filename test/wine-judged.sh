@@ -167,6 +167,8 @@ while IFS=$'\t' read -r name recorded ours_recorded; do
   for attempt in 1 2 3; do
     cat "$work/system.reg.made" "$hives/$name.reg" >"$WINEPREFIX/system.reg"
     "$server" -p </dev/null >/dev/null 2>&1
+    # Booted first, so that no query is the first program of the server (see native-wine.sh).
+    "$wine" wineboot </dev/null >/dev/null 2>&1 || true
     "$wine" reg query "$key" /ve </dev/null >"$work/reg64" 2>&1 || true
     "$wine" reg query "$key" /ve /reg:32 </dev/null >"$work/reg32" 2>&1 || true
     "$server" -k >/dev/null 2>&1 || true
