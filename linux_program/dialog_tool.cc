@@ -128,7 +128,8 @@ void Unlist(pid_t target) {
 // process number (nor, for a group's leader, its group's).
 void AwaitEnd(pid_t child) {
   siginfo_t info;
-  while (::waitid(P_PID, child, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 &&
+         errno == EINTR) {
   }
 }
 
@@ -269,7 +270,8 @@ ToolWindow::State ToolWindow::Check() {
   if (!ended_) {
     siginfo_t info = {};
     int looked;
-    while ((looked = ::waitid(P_PID, child_, &info, WEXITED | WNOHANG | WNOWAIT)) < 0 &&
+    while ((looked = ::waitid(P_PID, static_cast<id_t>(child_), &info,
+                              WEXITED | WNOHANG | WNOWAIT)) < 0 &&
            errno == EINTR) {
     }
     if (looked == 0 && info.si_pid == 0) return State::kShowing;
