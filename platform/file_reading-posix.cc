@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
 
@@ -13,33 +14,76 @@
 
 namespace quillbax {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+namespace {
+
+int OpenWithoutBlocking(const std::string& path) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, for ever.
-  int raw;
+  int fd;
   do {
-    raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } while (raw < 0 && errno == EINTR);
-  const UniqueFd fd(raw);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+FileInPieces::FileInPieces(const std::string& path, std::uint64_t most)
+    : most_(most), fd_(OpenWithoutBlocking(path)) {
   struct stat info;
-  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-      static_cast<std::size_t>(info.st_size) > kMaxWholeFileSize) {
-    return std::nullopt;
+  if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) {
+    stop_ = ReadStop{ReadStop::Why::kSystemError, errno};
+  } else if (!S_ISREG(info.st_mode)) {
+    stop_ = ReadStop{ReadStop::Why::kNotRegularFile};
+  } else {
+    size_ = static_cast<std::uint64_t>(info.st_size);
   }
-  // The size can change under us: read to the end, but never past the cap.
-  std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
-  std::size_t done = 0;
+}
+
+std::ptrdiff_t FileInPieces::Read(std::span<char> buffer) {
+  if (stop_) return stop_->why == ReadStop::Why::kDone ? 0 : -1;
+  if (buffer.empty()) return 0;
+  // One byte past the bound is enough to know the file goes past it.
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), most_ - read_ + 1));
   while (true) {
-    if (done == text.size()) {
-      if (text.size() > kMaxWholeFileSize) return std::nullopt;
-      text.resize(std::min(text.size() * 2, kMaxWholeFileSize + 1));
-    }
-    const ssize_t n = ::read(fd.get(), text.data() + done, text.size() - done);
+    const ssize_t n = ::read(fd_.get(), buffer.data(), want);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    if (n < 0) {
+      stop_ = ReadStop{ReadStop::Why::kSystemError, errno};
+      return -1;
+    }
+    if (n == 0) {
+      stop_ = ReadStop{ReadStop::Why::kDone};
+      return 0;
+    }
+    if (static_cast<std::uint64_t>(n) > most_ - read_) {
+      stop_ = ReadStop{ReadStop::Why::kPastBound};
+      return -1;
+    }
+    read_ += static_cast<std::uint64_t>(n);
+    return n;
   }
-  text.resize(done);
+}
+
+ReadStop ReadFileInPieces(const std::string& path, std::uint64_t most,
+                          const std::function<void(std::span<const char> piece)>& piece) {
+  FileInPieces file(path, most);
+  if (file.stop()) return *file.stop();
+  if (file.size() > most) return ReadStop{ReadStop::Why::kPastBound};
+  std::array<char, 64 << 10> buffer;
+  while (true) {
+    const std::ptrdiff_t n = file.Read(buffer);
+    if (n <= 0) return *file.stop();
+    piece(std::span<const char>(buffer.data(), static_cast<std::size_t>(n)));
+  }
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::string text;
+  const ReadStop stop = ReadFileInPieces(
+      path, kMaxWholeFileSize,
+      [&text](std::span<const char> piece) { text.append(piece.data(), piece.size()); });
+  if (stop.why != ReadStop::Why::kDone) return std::nullopt;
   return text;
 }
 

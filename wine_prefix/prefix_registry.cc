@@ -1,37 +1,11 @@
 #include "wine_prefix/prefix_registry.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <span>
 
-#include "platform/handles-posix.h"
+#include "platform/file_reading-posix.h"
 
 namespace quillbax {
-namespace {
-
-// `key` in the hive open as `fd`, read in pieces to its end, whatever size fstat gave it (a
-// file in /proc says 0, and another program may be writing it), but no further than `left`
-// bytes, less what is read. A read that fails leaves its errno in `error`.
-wine::DefaultValueLookup Lookup(int fd, std::u16string_view key, std::size_t& left, int& error) {
-  const std::size_t most = left;
-  const wine::ReadMore read = [fd, &left, &error](std::span<char> buffer) -> std::ptrdiff_t {
-    while (true) {
-      const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-      if (n > 0) left -= std::min(left, static_cast<std::size_t>(n));
-      if (n >= 0 || errno != EINTR) {
-        if (n < 0) error = errno;
-        return n;
-      }
-    }
-  };
-  return wine::FindDefaultValue(read, key, most);
-}
-
-}  // namespace
-
 bool WinePrefixRegistry::Refuse(Problem problem, int error) {
   fault_ = Fault{problem, error};
   return false;
@@ -49,17 +23,24 @@ bool WinePrefixRegistry::OpenMachineKey(std::u16string_view key_path) {
   // than one may, so that a hive of many links takes no longer than one without.
   std::size_t left = wine::kMaxHiveSize;
   for (int hops = 0; hops <= wine::kMaxLinkHops; ++hops) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    struct stat info;
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return Refuse(Problem::kSystemError, errno);
-    if (!S_ISREG(info.st_mode)) {
-      return Refuse(Problem::kNotRegularFile);
+    // Read in pieces to its end, whatever size fstat gave it (a file in /proc says 0, and
+    // another program may be writing it), but no further than what is left of the bound.
+    FileInPieces hive(path, left);
+    if (hive.stop()) {
+      if (hive.stop()->why == ReadStop::Why::kNotRegularFile) {
+        return Refuse(Problem::kNotRegularFile);
+      }
+      return Refuse(Problem::kSystemError, hive.stop()->error);
     }
-    int read_error = 0;
-    wine::DefaultValueLookup lookup = Lookup(fd.get(), key, left, read_error);
-    if (read_error != 0) {
+    wine::DefaultValueLookup lookup = wine::FindDefaultValue(
+        [&hive](std::span<char> buffer) { return hive.Read(buffer); }, key, left);
+    left -= static_cast<std::size_t>(hive.bytes_read());
+    if (hive.stop() && hive.stop()->why == ReadStop::Why::kSystemError) {
       // Whatever the reader made of a hive it could not read to its end, the cause is the read.
-      return Refuse(Problem::kSystemError, read_error);
+      return Refuse(Problem::kSystemError, hive.stop()->error);
+    }
+    if (hive.stop() && hive.stop()->why == ReadStop::Why::kPastBound) {
+      return Refuse(Problem::kTooLarge);
     }
     if (lookup.link) {
       key = std::move(*lookup.link);
