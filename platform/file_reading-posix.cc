@@ -43,8 +43,9 @@ std::ptrdiff_t FileInPieces::Read(std::span<char> buffer) {
   if (stop_) return stop_->why == ReadStop::Why::kDone ? 0 : -1;
   if (buffer.empty()) return 0;
   // One byte past the bound is enough to know the file goes past it.
+  const std::uint64_t left = most_ - read_;
   const std::size_t want =
-      static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), most_ - read_ + 1));
+      left < buffer.size() ? static_cast<std::size_t>(left) + 1 : buffer.size();
   while (true) {
     const ssize_t n = ::read(fd_.get(), buffer.data(), want);
     if (n < 0 && errno == EINTR) continue;
@@ -56,7 +57,7 @@ std::ptrdiff_t FileInPieces::Read(std::span<char> buffer) {
       stop_ = ReadStop{ReadStop::Why::kDone};
       return 0;
     }
-    if (static_cast<std::uint64_t>(n) > most_ - read_) {
+    if (static_cast<std::uint64_t>(n) > left) {
       stop_ = ReadStop{ReadStop::Why::kPastBound};
       return -1;
     }

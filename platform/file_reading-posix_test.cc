@@ -110,7 +110,7 @@ TEST(ReadFileInPieces, StopsWhereTheFileOrItsBoundEnds) {
 TEST(FileInPieces, ReadsWhatTheFileGrowsByUpToTheBound) {
   const ScopedTempDir folder;
   const std::string path = folder.path().string() + "/growing";
-  for (const std::uint64_t most : {6, 5}) {
+  for (const std::uint64_t most : {std::uint64_t{6}, std::uint64_t{5}}) {
     SCOPED_TRACE(most);
     WriteTextFile(path, "abc");
     FileInPieces file(path, most);
