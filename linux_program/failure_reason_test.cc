@@ -18,6 +18,7 @@
 #include "patch/game_location.h"
 #include "patch/run.h"
 #include "platform/handles-posix.h"
+#include "test/stand_in_prefix.h"
 #include "test/system_file.h"
 #include "test/wine_hive.h"
 #include "wine_prefix/prefix_file.h"
@@ -36,10 +37,11 @@ class WinePrefixTest : public testing::Test {
 // that step: each problem the registry and the file report, put into words.
 TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
   namespace fs = std::filesystem;
-  const fs::path prefix = dir_.path();
-  const std::string hive = (prefix / "system.reg").string();
+  // Laid out afresh for each case.
+  const fs::path folder = dir_.path() / "prefix";
+  const std::string hive = (folder / "system.reg").string();
   // The game file as Wine reaches it: through the drive's link.
-  const std::string game = (prefix / "dosdevices" / "c:" / "q.exe").string();
+  const std::string game = (folder / "dosdevices" / "c:" / "q.exe").string();
   const std::string at_c = "@=\"C:\\\\q.exe\"\n";
   struct Case {
     const char* name;
@@ -59,10 +61,10 @@ TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
        "", Say(texts::kLinksInACircle, {hive})},
       {"a drive the prefix lacks", Hive("@=\"Q:\\\\q.exe\"\n"), "",
        Say(texts::kPathUnresolved,
-           {"Q:\\q.exe", prefix.string(), Explain(wine::PathRefusal::kMissingDrive)})},
+           {"Q:\\q.exe", folder.string(), Explain(wine::PathRefusal::kMissingDrive)})},
       {"a path that is no Unicode", Hive("@=\"C:\\\\\\xd800.exe\"\n"), "",
        Say(texts::kPathUnresolvedUnshown,
-           {prefix.string(), Explain(wine::PathRefusal::kNotUnicode)})},
+           {folder.string(), Explain(wine::PathRefusal::kNotUnicode)})},
       {"the game file is missing", Hive(at_c), "", game + ": No such file or directory"},
       {"the game file is a folder", Hive(at_c), "/", game + ": Is a directory"},
       {"the game file is a FIFO", Hive(at_c), "|", Say(texts::kNotRegularFile, {game})},
@@ -72,18 +74,14 @@ TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(prefix / "system.reg");
-    fs::remove_all(prefix / "drive_c");
-    fs::remove_all(prefix / "dosdevices");
+    fs::remove_all(folder);
+    const StandInPrefix prefix(folder);
     if (c.system_reg) {
-      std::ofstream(hive, std::ios::binary) << *c.system_reg;
+      prefix.WriteSystemReg(*c.system_reg);
     } else {
-      fs::create_directory(hive);
+      fs::create_directory(prefix.system_reg());
     }
-    fs::create_directories(prefix / "dosdevices");
-    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
-    fs::create_directories(prefix / "drive_c");
-    const fs::path stored = prefix / "drive_c" / "q.exe";
+    const fs::path stored = prefix.drive_c() / "q.exe";
     if (c.game_file == "|") {
       ASSERT_EQ(::mkfifo(stored.c_str(), 0644), 0);
     } else if (c.game_file == "/") {
@@ -91,8 +89,8 @@ TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
     } else if (!c.game_file.empty()) {
       std::ofstream(stored, std::ios::binary) << c.game_file;
     }
-    WinePrefixRegistry registry(prefix.string());
-    WineTargetFile file(prefix.string());
+    WinePrefixRegistry registry(prefix.path().string());
+    WineTargetFile file(prefix.path().string());
     EXPECT_NE(PatchGame(registry, file), Outcome::kPatched);
     EXPECT_EQ(FailureReason(registry, file), c.reason);
   }

@@ -1,7 +1,8 @@
 # Sourced by tests: make_stand_in_prefix DIR registered|unregistered lays out DIR as Wine lays
 # out a prefix, with a stand-in game (an "MZ" file of the real program's length) at
 # C:\Games\Quillbax\quillbax.exe, and a system.reg holding its App Paths registration or not.
-# The game's host path is left in `stand_in_game`.
+# The game's host path is left in `stand_in_game`. (The unit tests lay out theirs with
+# test/stand_in_prefix.h.)
 make_stand_in_prefix() {
   local prefix=$1
   rm -rf "$prefix"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "patch/game_path.h"
+#include "test/stand_in_prefix.h"
 #include "test/system_file.h"
 
 namespace quillbax {
@@ -20,13 +21,11 @@ namespace fs = std::filesystem;
 class WineTargetFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(prefix_ / "dosdevices");
-    fs::create_directory_symlink("../drive_c", prefix_ / "dosdevices" / "c:");
-    fs::create_directories(prefix_ / "drive_c" / "Games");
-    fs::create_directories(prefix_ / "drive_c" / "Twice");
+    fs::create_directories(prefix_.drive_c() / "Games");
+    fs::create_directories(prefix_.drive_c() / "Twice");
     WriteWholeFile(game_, StandInProgram(64));
-    WriteWholeFile(prefix_ / "drive_c" / "Twice" / "q.exe", StandInProgram(8));
-    WriteWholeFile(prefix_ / "drive_c" / "Twice" / "Q.EXE", StandInProgram(8));
+    WriteWholeFile(prefix_.drive_c() / "Twice" / "q.exe", StandInProgram(8));
+    WriteWholeFile(prefix_.drive_c() / "Twice" / "Q.EXE", StandInProgram(8));
   }
 
   static GamePath Path(std::u16string_view text) {
@@ -36,20 +35,20 @@ class WineTargetFileTest : public testing::Test {
   }
 
   ScopedTempDir dir_;
-  fs::path prefix_ = dir_.path() / "prefix";
-  fs::path game_ = prefix_ / "drive_c" / "Games" / "Quillbax.exe";
+  StandInPrefix prefix_{dir_.path() / "prefix"};
+  fs::path game_ = prefix_.drive_c() / "Games" / "Quillbax.exe";
 };
 
 TEST_F(WineTargetFileTest, OpensTheFileWineOpensForThePath) {
-  WineTargetFile file(prefix_.string());
-  EXPECT_EQ(file.prefix(), prefix_.string());
+  WineTargetFile file(prefix_.path().string());
+  EXPECT_EQ(file.prefix(), prefix_.path().string());
   // What an open before it found is forgotten: its fault and its refusal are not this one's.
   ASSERT_FALSE(file.Open(Path(u"q:\\quillbax.exe")));
   ASSERT_TRUE(file.refusal().has_value());
   ASSERT_TRUE(file.Open(Path(u"c:\\GAMES\\quillbax.EXE")));
   EXPECT_EQ(file.refusal(), std::nullopt);
   EXPECT_EQ(file.game_path(), u"c:\\GAMES\\quillbax.EXE");
-  EXPECT_EQ(file.host_path(), (prefix_ / "dosdevices" / "c:" / "Games" / "Quillbax.exe").string());
+  EXPECT_EQ(file.host_path(), (prefix_.drive_link() / "Games" / "Quillbax.exe").string());
   EXPECT_EQ(file.fault(), std::nullopt);
   EXPECT_EQ(file.RegularFileSize(), 64u);
 }
@@ -72,7 +71,7 @@ TEST_F(WineTargetFileTest, RefusesAPathThatLeadsToNoFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WineTargetFile file(prefix_.string());
+    WineTargetFile file(prefix_.path().string());
     EXPECT_FALSE(file.Open(Path(c.path)));
     EXPECT_EQ(file.fault(), (PosixTargetFile::Fault{PosixTargetFile::Problem::kUnresolved}));
     EXPECT_EQ(file.refusal(), c.refusal);
@@ -88,14 +87,14 @@ TEST_F(WineTargetFileTest, RefusesAPathThatLeadsToNoFile) {
 
 // A path that resolves to a file that is not there fails as its open fails, not as refused.
 TEST_F(WineTargetFileTest, AMissingFileFailsAsItsOpenFails) {
-  WineTargetFile file(prefix_.string());
+  WineTargetFile file(prefix_.path().string());
   EXPECT_FALSE(file.Open(Path(u"C:\\Games\\Other.exe")));
   EXPECT_EQ(file.fault(), (PosixTargetFile::Fault{PosixTargetFile::Problem::kSystemError, ENOENT}));
-  EXPECT_EQ(file.host_path(), (prefix_ / "dosdevices" / "c:" / "Games" / "Other.exe").string());
+  EXPECT_EQ(file.host_path(), (prefix_.drive_link() / "Games" / "Other.exe").string());
 }
 
 TEST_F(WineTargetFileTest, OpenedForReadingAloneItWritesNothing) {
-  WineTargetFile file(prefix_.string(), PosixTargetFile::Access::kReadOnly);
+  WineTargetFile file(prefix_.path().string(), PosixTargetFile::Access::kReadOnly);
   ASSERT_TRUE(file.Open(Path(u"C:\\Games\\Quillbax.exe")));
   ASSERT_EQ(file.RegularFileSize(), 64u);
   std::array<std::byte, 2> start;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "test/stand_in_prefix.h"
 #include "test/temp_folder.h"
 
 namespace quillbax::wine {
@@ -27,13 +28,11 @@ std::string Found(const PrefixLookup& lookup) {
   return "not a prefix (" + std::get<NotAPrefix>(lookup).resolved + ")";
 }
 
-// A prefix as Wine lays one out: system.reg, drive_c, and dosdevices/c: leading to drive_c.
-void MakePrefix(const fs::path& prefix) {
-  fs::create_directories(prefix / "dosdevices");
-  fs::create_directories(prefix / "drive_c" / "Games" / "Quillbax");
-  fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
-  WriteTextFile((prefix / "system.reg").string(), "WINE REGISTRY Version 2\n");
-  WriteTextFile((prefix / "drive_c" / "Games" / "Quillbax" / "quillbax.exe").string(), "MZ");
+// A prefix as Wine lays one out, with a system.reg and a game on its drive C:.
+void MakePrefix(const fs::path& folder) {
+  const StandInPrefix prefix(folder);
+  prefix.WriteSystemReg("WINE REGISTRY Version 2\n");
+  WriteTextFile((prefix.drive_c() / "Games" / "Quillbax" / "quillbax.exe").string(), "MZ");
 }
 
 TEST(PrefixFolderTest, FindsThePrefixAtOrAboveTheFolderAsTheKernelResolvesIt) {

@@ -9,6 +9,7 @@
 #include "patch/patch_table.h"
 #include "patch/patcher.h"
 #include "test/expected.h"
+#include "test/stand_in_prefix.h"
 #include "test/system_file.h"
 #include "text/utf8.h"
 #include "wine_prefix/prefix_file.h"
@@ -21,20 +22,18 @@ namespace fs = std::filesystem;
 class WinePathTest : public testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(prefix_ / "dosdevices");
-    fs::create_directories(prefix_ / "drive_c" / "Program Files (x86)" / "Quillbax");
-    fs::create_directories(prefix_ / "drive_c" / u8"Игры" / u8"Квилл Шоу");
-    fs::create_directory_symlink("../drive_c", prefix_ / "dosdevices" / "c:");
+    fs::create_directories(prefix_.drive_c() / "Program Files (x86)" / "Quillbax");
+    fs::create_directories(prefix_.drive_c() / u8"Игры" / u8"Квилл Шоу");
     WriteWholeFile(game_, StandInProgram(expected::kMinSize));
-    WriteWholeFile(prefix_ / "drive_c" / u8"Игры" / u8"Квилл Шоу" / "quillbax.exe",
+    WriteWholeFile(prefix_.drive_c() / u8"Игры" / u8"Квилл Шоу" / "quillbax.exe",
                    StandInProgram(expected::kMinSize));
   }
 
-  std::string C(const std::string& rest) { return (prefix_ / "dosdevices" / "c:").string() + rest; }
+  std::string C(const std::string& rest) { return prefix_.drive_link().string() + rest; }
 
   ScopedTempDir dir_;
-  fs::path prefix_ = dir_.path() / "prefix";
-  fs::path game_ = prefix_ / "drive_c" / "Program Files (x86)" / "Quillbax" / "QuillBax.EXE";
+  StandInPrefix prefix_{dir_.path() / "prefix"};
+  fs::path game_ = prefix_.drive_c() / "Program Files (x86)" / "Quillbax" / "QuillBax.EXE";
 };
 
 TEST_F(WinePathTest, ResolvesAsWineWould) {
@@ -68,14 +67,14 @@ TEST_F(WinePathTest, ResolvesAsWineWould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(wine::ResolveWinePath(prefix_.string(), c.path), c.host);
+    EXPECT_EQ(wine::ResolveWinePath(prefix_.path().string(), c.path), c.host);
   }
 }
 
 TEST_F(WinePathTest, PatchesTheFileThePathNamesInAnyCase) {
   GamePath path;
   path.Assign(u"C:\\program files (x86)\\QUILLBAX\\quillbax.exe");
-  WineTargetFile file(prefix_.string());
+  WineTargetFile file(prefix_.path().string());
   EXPECT_EQ(ApplyPatch(file, path), Outcome::kPatched);
   EXPECT_EQ(ReadWholeFile(game_)[expected::kOffsets[0]], std::byte{':'});
 }
@@ -83,7 +82,7 @@ TEST_F(WinePathTest, PatchesTheFileThePathNamesInAnyCase) {
 TEST_F(WinePathTest, UnresolvablePathIsNotOpenable) {
   GamePath path;
   path.Assign(u"D:\\quillbax.exe");
-  WineTargetFile file(prefix_.string());
+  WineTargetFile file(prefix_.path().string());
   EXPECT_EQ(ApplyPatch(file, path), Outcome::kNotOpenable);
 }
 
@@ -92,14 +91,11 @@ TEST_F(WinePathTest, UnresolvablePathIsNotOpenable) {
 TEST(WinePathCasesTest, OpensWhatWineOpens) {
   const fs::path data = QUILLBAX_WINE_PATHS_DIR;
   ScopedTempDir dir;
-  const fs::path prefix = dir.path() / "prefix";
-  fs::create_directories(prefix / "dosdevices");
-  fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+  const StandInPrefix prefix(dir.path() / "prefix");
   std::ifstream tree(data / "tree.txt");
   int files = 0;
   for (std::string file; std::getline(tree, file); ++files) {
-    const fs::path at =
-        prefix / "drive_c" / fs::path(reinterpret_cast<const char8_t*>(file.c_str()));
+    const fs::path at = prefix.drive_c() / fs::path(reinterpret_cast<const char8_t*>(file.c_str()));
     fs::create_directories(at.parent_path());
     std::ofstream(at) << file << '\n';
   }
@@ -118,7 +114,7 @@ TEST(WinePathCasesTest, OpensWhatWineOpens) {
     ++rows;
     const std::optional<std::u16string> windows = Utf8ToUtf16(path);
     ASSERT_TRUE(windows);
-    const std::optional<std::string> host = wine::ResolveWinePath(prefix.string(), *windows);
+    const std::optional<std::string> host = wine::ResolveWinePath(prefix.path().string(), *windows);
     std::string ours = "-";
     if (host) {
       std::ifstream opened(*host);
