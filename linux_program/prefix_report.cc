@@ -129,10 +129,6 @@ NamedPrefix TakeNamedPrefix(const std::string& named) {
   return taken;
 }
 
-launchers::PrefixVerdict JudgePrefix(const std::string& prefix) {
-  return ExaminePrefix(prefix).verdict;
-}
-
 std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& command) {
   switch (none.why) {
     case launchers::NoPrefix::Why::kRelativeWinePrefix:

@@ -9,13 +9,6 @@
 
 namespace quillbax {
 
-// What the prefix holds of the game: its registration in system.reg, read as the patch reads
-// it, and the game file it names, looked at without changing it. A game file that is there and
-// is the release's (patchable, patched, or held by the running game: never patch another behind
-// its back) is a copy; one that is gone, or another version, a copy left behind. A file that is
-// there but cannot be looked at counts as a copy: nothing says it is not the game.
-launchers::PrefixVerdict JudgePrefix(const std::string& prefix);
-
 // The prefix that a folder named as the prefix (--prefix, WINEPREFIX, the folder chooser's
 // answer; absolute) leads to, found as wine::FindPrefixFolder finds it: a run patches there and
 // --list looks there.

@@ -74,6 +74,10 @@ PrefixState ExaminePrefix(const std::string& prefix) {
   return state;
 }
 
+launchers::PrefixVerdict JudgePrefix(const std::string& prefix) {
+  return ExaminePrefix(prefix).verdict;
+}
+
 bool RefusesOnlyWriting(int error) { return error == EROFS || error == EACCES || error == EPERM; }
 
 bool NothingToWrite(const WineTargetFile& file, const GamePath& path) {

@@ -41,6 +41,13 @@ struct PrefixState {
 
 PrefixState ExaminePrefix(const std::string& prefix);
 
+// What the prefix holds of the game: its registration in system.reg, read as the patch reads
+// it, and the game file it names, looked at without changing it. A game file that is there and
+// is the release's (patchable, patched, or held by the running game: never patch another behind
+// its back) is a copy; one that is gone, or another version, a copy left behind. A file that is
+// there but cannot be looked at counts as a copy: nothing says it is not the game.
+launchers::PrefixVerdict JudgePrefix(const std::string& prefix);
+
 // Whether `error`, from opening the game's file for writing, refuses the writing alone (a
 // read-only file system, no permission, an immutable file), not the reading.
 bool RefusesOnlyWriting(int error);
