@@ -23,12 +23,16 @@ std::string Reason(const WinePrefixRegistry& registry, const WineTargetFile& fil
 }  // namespace
 
 std::string HiveProblem(const WinePrefixRegistry& registry) {
+  return HiveProblem(registry.hive_path(), registry.fault());
+}
+
+std::string HiveProblem(const std::string& hive,
+                        const std::optional<WinePrefixRegistry::Fault>& fault) {
   using Problem = WinePrefixRegistry::Problem;
-  const std::string hive = registry.hive_path();
-  if (!registry.fault()) return {};
-  switch (registry.fault()->problem) {
+  if (!fault) return {};
+  switch (fault->problem) {
     case Problem::kSystemError:
-      return hive + ": " + SystemErrorWords(registry.fault()->error);
+      return hive + ": " + SystemErrorWords(fault->error);
     case Problem::kNotRegularFile:
       return Say(texts::kNotRegularFile, {hive});
     case Problem::kNotRegistered:

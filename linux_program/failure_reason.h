@@ -1,6 +1,7 @@
 #ifndef QUILLBAX_LINUX_PROGRAM_FAILURE_REASON_H_
 #define QUILLBAX_LINUX_PROGRAM_FAILURE_REASON_H_
 
+#include <optional>
 #include <string>
 
 #include "wine_prefix/prefix_file.h"
@@ -11,6 +12,9 @@ namespace quillbax {
 // What `registry` found wrong with its prefix's hive, in words for the person at the terminal,
 // naming the hive; empty when nothing was.
 std::string HiveProblem(const WinePrefixRegistry& registry);
+// `fault`, found in the hive at `hive`, in words as above; empty for nothing.
+std::string HiveProblem(const std::string& hive,
+                        const std::optional<WinePrefixRegistry::Fault>& fault);
 
 // Why the last step on `file` failed, in words for the person at the terminal, naming the file
 // (or, for a game path that leads nowhere, the path and the prefix) and giving the system's

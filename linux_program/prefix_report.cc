@@ -19,59 +19,70 @@
 #include "linux_program/texts.h"
 #include "patch/patcher.h"
 #include "wine_prefix/prefix_folder.h"
+#include "wine_prefix/prefix_registry.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
 namespace {
 
-// `state` in words for --list, a line each, each starting with `indent`.
-std::string Worded(const PrefixState& state, const std::string& indent) {
-  const auto line = [&indent](const Text& text, std::initializer_list<std::string_view> values) {
-    return indent + Say(text, values) + "\n";
-  };
-  switch (state.registration) {
-    case PrefixState::Registration::kNone:
-      // Not registered is said once, not "not registered: … not registered there".
-      return state.no_entry ? line(texts::kListNoEntry, {})
-                            : line(texts::kListNotRegistered, {Shown(state.hive_problem)});
-    case PrefixState::Registration::kNoGamePath:
-      return line(texts::kListNoPath, {});
-    case PrefixState::Registration::kRegistered:
-      break;
+// A prefix's holding in words for --list, a line each, each starting with `indent`.
+class Worded {
+ public:
+  explicit Worded(std::string indent) : indent_(std::move(indent)) {}
+
+  std::string operator()(const NotRegistered& none) const {
+    // Not registered is said once, not "not registered: … not registered there".
+    if (none.fault && none.fault->problem == WinePrefixRegistry::Problem::kNotRegistered) {
+      return Line(texts::kListNoEntry, {});
+    }
+    return Line(texts::kListNotRegistered, {Shown(HiveProblem(none.hive, none.fault))});
   }
-  std::string text =
-      line(texts::kListRegistered,
-           {state.registered_unicode ? Shown(state.registered) : Say(texts::kListNotUnicode)});
-  if (!state.host_path) {
-    return text + line(texts::kListNoFile, {state.refusal ? Explain(*state.refusal) : ""});
+  std::string operator()(const NoGamePath&) const { return Line(texts::kListNoPath, {}); }
+  std::string operator()(const NoGameFile& none) const {
+    return Registered(none.registered) + Line(texts::kListNoFile, {Explain(none.refusal)});
   }
-  text += line(texts::kListRuns, {Shown(*state.host_path)});
-  if (state.target != TargetState::kNotOpenable && state.size) {
-    const std::optional<std::string> digest = Sha256OfFile(*state.host_path);
-    text += line(texts::kListFile, {ByteCount(*state.size), digest ? *digest : "?"});
+  std::string operator()(const GameFile& game) const {
+    std::string text =
+        Registered(game.registered) + Line(texts::kListRuns, {Shown(game.host_path)});
+    if (game.target != TargetState::kNotOpenable && game.size) {
+      const std::optional<std::string> digest = Sha256OfFile(game.host_path);
+      text += Line(texts::kListFile, {ByteCount(*game.size), digest ? *digest : "?"});
+    }
+    const std::string problem = Shown(game.problem);
+    switch (game.target) {
+      case TargetState::kNotOpenable:
+        return text + Line(game.gone ? texts::kListGone : texts::kListCannotPatch, {problem});
+      case TargetState::kUnsupported:
+        return text + Line(texts::kListUnsupported, {});
+      case TargetState::kUnreadable:
+        return text + Line(texts::kListUnreadable, {problem});
+      case TargetState::kNotPatched:
+      case TargetState::kPatched:
+        text += Line(
+            game.target == TargetState::kPatched ? texts::kListPatched : texts::kListNotPatched,
+            {});
+        if (game.target == TargetState::kPatched && RefusesOnlyWriting(game.write_error)) {
+          text += Line(texts::kListNothingToWrite, {});
+        } else if (game.write_error != 0) {
+          text += Line(texts::kListNotWritable,
+                       {Shown(game.host_path + ": " + SystemErrorWords(game.write_error))});
+        }
+        return text;
+    }
+    return text;
   }
-  const std::string problem = Shown(state.file_problem);
-  switch (state.target) {
-    case TargetState::kNotOpenable:
-      return text + line(state.gone ? texts::kListGone : texts::kListCannotPatch, {problem});
-    case TargetState::kUnsupported:
-      return text + line(texts::kListUnsupported, {});
-    case TargetState::kUnreadable:
-      return text + line(texts::kListUnreadable, {problem});
-    case TargetState::kNotPatched:
-    case TargetState::kPatched:
-      text += line(
-          state.target == TargetState::kPatched ? texts::kListPatched : texts::kListNotPatched, {});
-      if (state.target == TargetState::kPatched && RefusesOnlyWriting(state.write_error)) {
-        text += line(texts::kListNothingToWrite, {});
-      } else if (state.write_error != 0) {
-        text += line(texts::kListNotWritable,
-                     {Shown(*state.host_path + ": " + SystemErrorWords(state.write_error))});
-      }
-      return text;
+
+ private:
+  std::string Line(const Text& text, std::initializer_list<std::string_view> values) const {
+    return indent_ + Say(text, values) + "\n";
   }
-  return text;
-}
+  std::string Registered(const std::optional<std::string>& registered) const {
+    return Line(texts::kListRegistered,
+                {registered ? Shown(*registered) : Say(texts::kListNotUnicode)});
+  }
+
+  std::string indent_;
+};
 
 // Which prefix a run takes, for --list: a line, and a line for each one passed over.
 std::string Taken(const launchers::PrefixDecision& decision) {
@@ -176,7 +187,7 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
         text += "  " + taken.why_none + "\n";
       } else {
         if (!taken.note.empty()) text += "  " + taken.note + "\n";
-        text += Worded(ExaminePrefix(*taken.prefix), "  ");
+        text += std::visit(Worded("  "), ExaminePrefix(*taken.prefix).holding);
       }
     }
     text += "\n";
@@ -197,7 +208,7 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
       text += "  " + Shown(prefix.folder) + " (" + prefix.launcher + ")\n";
       PrefixState state = ExaminePrefix(prefix.folder);
       progress(++looked_into);
-      text += Worded(state, "    ");
+      text += std::visit(Worded("    "), state.holding);
       // Counted as the decision counts them.
       if (state.verdict.copy == launchers::GameCopy::kCopy) {
         ++copies;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "linux_program/failure_reason.h"
 #include "patch/game_location.h"
@@ -15,52 +16,39 @@ namespace quillbax {
 
 PrefixState ExaminePrefix(const std::string& prefix) {
   using launchers::GameCopy;
-  PrefixState state;
   WinePrefixRegistry registry(prefix);
   WineTargetFile file(prefix, WineTargetFile::Access::kReadOnly);
   GamePath path;
   const std::optional<Outcome> failure = LocateGame(registry, path);
   if (failure == Outcome::kNotRegistered) {
-    state.hive_problem = HiveProblem(registry);
-    state.no_entry = registry.fault() &&
-                     registry.fault()->problem == WinePrefixRegistry::Problem::kNotRegistered;
-    return state;
+    return {NotRegistered{registry.hive_path(), registry.fault()}, {}};
   }
   if (failure || path.empty()) {
-    state.registration = PrefixState::Registration::kNoGamePath;
-    state.verdict = {GameCopy::kFileMissing, FailureReason(registry, file)};
-    return state;
+    return {NoGamePath{}, {GameCopy::kFileMissing, FailureReason(registry, file)}};
   }
-  state.registration = PrefixState::Registration::kRegistered;
-  const std::optional<std::string> shown = Utf16ToUtf8(path.view());
-  state.registered = shown.value_or("");
-  state.registered_unicode = shown.has_value();
+  const std::optional<std::string> registered = Utf16ToUtf8(path.view());
   // The path is resolved once, by the file's own open, as a run's open resolves it.
-  state.target = InspectTarget(file, path);
+  const TargetState target = InspectTarget(file, path);
   if (file.refusal()) {
-    state.refusal = file.refusal();
     // Files whose names differ only in case are there; Wine runs one of them.
-    state.verdict =
-        state.refusal == wine::PathRefusal::kAmbiguousCase
-            ? launchers::PrefixVerdict{GameCopy::kCopy, {}}
-            : launchers::PrefixVerdict{GameCopy::kFileMissing, FailureReason(registry, file)};
-    return state;
+    return {NoGameFile{registered, *file.refusal()},
+            file.refusal() == wine::PathRefusal::kAmbiguousCase
+                ? launchers::PrefixVerdict{GameCopy::kCopy, {}}
+                : launchers::PrefixVerdict{GameCopy::kFileMissing, FailureReason(registry, file)}};
   }
-  state.host_path = file.host_path();
-  state.size = file.size();
-  state.file_problem = FileProblem(file);
-  state.verdict = {GameCopy::kCopy, {}};
-  switch (state.target) {
+  GameFile game{registered, file.host_path(), target, false, FileProblem(file), file.size(), 0};
+  launchers::PrefixVerdict verdict{GameCopy::kCopy, {}};
+  switch (target) {
     case TargetState::kNotOpenable: {
       struct stat info;
-      state.gone = file.lease() != PosixTargetFile::Lease::kInUse &&
-                   ::stat(state.host_path->c_str(), &info) != 0 &&
-                   (errno == ENOENT || errno == ENOTDIR);
-      if (state.gone) state.verdict = {GameCopy::kFileMissing, FailureReason(registry, file)};
+      game.gone = file.lease() != PosixTargetFile::Lease::kInUse &&
+                  ::stat(game.host_path.c_str(), &info) != 0 &&
+                  (errno == ENOENT || errno == ENOTDIR);
+      if (game.gone) verdict = {GameCopy::kFileMissing, FailureReason(registry, file)};
       break;
     }
     case TargetState::kUnsupported:
-      state.verdict = {GameCopy::kUnsupported, FailureReason(registry, file)};
+      verdict = {GameCopy::kUnsupported, FailureReason(registry, file)};
       break;
     case TargetState::kUnreadable:
       // The release's length, its file there: a run tries it and says what the read said.
@@ -68,10 +56,10 @@ PrefixState ExaminePrefix(const std::string& prefix) {
     case TargetState::kNotPatched:
     case TargetState::kPatched:
       // What a run would meet writing it, which a look that only reads does not.
-      state.write_error = PosixTargetFile::WhyNotWritable(*state.host_path);
+      game.write_error = PosixTargetFile::WhyNotWritable(game.host_path);
       break;
   }
-  return state;
+  return {std::move(game), std::move(verdict)};
 }
 
 launchers::PrefixVerdict JudgePrefix(const std::string& prefix) {

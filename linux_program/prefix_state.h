@@ -4,38 +4,46 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "launchers/prefix_decision.h"
 #include "patch/game_path.h"
 #include "patch/patcher.h"
 #include "wine_prefix/prefix_file.h"
+#include "wine_prefix/prefix_registry.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
+
+// No registration of the game to be read.
+struct NotRegistered {
+  std::string hive;                                // the hive's path
+  std::optional<WinePrefixRegistry::Fault> fault;  // why (kNotRegistered: the hive holds no entry)
+};
+// Registered, but the entry names no file.
+struct NoGamePath {};
+// Registered with a game path that leads to no file.
+struct NoGameFile {
+  std::optional<std::string> registered;  // the game path shown; nothing where not Unicode
+  wine::PathRefusal refusal;              // why it leads nowhere
+};
+// Registered with a game path, and the file Wine runs for it as a patch would find it.
+struct GameFile {
+  std::optional<std::string> registered;  // the game path shown; nothing where not Unicode
+  std::string host_path;                  // the file Wine runs for it
+  TargetState target = TargetState::kNotOpenable;
+  bool gone = false;                  // kNotOpenable because it is not there
+  std::string problem;                // why it did not open or read, in words
+  std::optional<std::uint64_t> size;  // where it opened as a regular file
+  int write_error = 0;  // a copy's file a run could not write: the errno an open would give
+};
+using PrefixHolding = std::variant<NotRegistered, NoGamePath, NoGameFile, GameFile>;
 
 // What a prefix holds of the game, found once and without writing: its registration in
 // system.reg, read as the patch reads it, the file Wine would run for it, and that file as a
 // patch would find it. The run's decision and --list both read this one value.
 struct PrefixState {
-  enum class Registration {
-    kNone,        // no registration to be read: `hive_problem` says why
-    kNoGamePath,  // registered, but the entry names no file
-    kRegistered,  // registered with a game path
-  };
-  Registration registration = Registration::kNone;
-  std::string hive_problem;  // kNone: why, in words (HiveProblem)
-  bool no_entry = false;     // kNone because the hive holds no entry for the game
-  std::string registered;    // kRegistered: the game path shown, or empty where not Unicode
-  bool registered_unicode = true;
-  // kRegistered: the file Wine runs for it; nothing where the path leads to no file, for
-  // `refusal`'s reason.
-  std::optional<std::string> host_path;
-  std::optional<wine::PathRefusal> refusal;
-  TargetState target = TargetState::kNotOpenable;  // with a host path: what a patch would find
-  bool gone = false;                               // not openable because it is not there
-  std::string file_problem;                        // why it did not open or read, in words
-  std::optional<std::uint64_t> size;               // where it opened as a regular file
-  int write_error = 0;  // a copy's file a run could not write: the errno an open would give
+  PrefixHolding holding;
   launchers::PrefixVerdict verdict;
 };
 
