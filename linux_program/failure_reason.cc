@@ -48,20 +48,26 @@ std::string HiveProblem(const std::string& hive,
 }
 
 std::string FileProblem(const WineTargetFile& file) {
+  if (file.fault() && file.fault()->problem == WineTargetFile::Problem::kUnresolved) {
+    const std::optional<std::string> shown = Utf16ToUtf8(file.game_path());
+    const std::string why = file.refusal() ? Explain(*file.refusal()) : std::string();
+    return shown ? Say(texts::kPathUnresolved, {*shown, file.prefix(), why})
+                 : Say(texts::kPathUnresolvedUnshown, {file.prefix(), why});
+  }
+  return FileProblem(file.host_path(), file.fault());
+}
+
+std::string FileProblem(const std::string& path,
+                        const std::optional<WineTargetFile::Fault>& fault) {
   using Problem = WineTargetFile::Problem;
-  const std::string& path = file.host_path();
-  if (!file.fault()) return {};
-  switch (file.fault()->problem) {
+  if (!fault) return {};
+  switch (fault->problem) {
     case Problem::kSystemError:
-      return path + ": " + SystemErrorWords(file.fault()->error);
+      return path + ": " + SystemErrorWords(fault->error);
     case Problem::kPathNotUnicode:
       return Say(texts::kPathNotUnicode);
-    case Problem::kUnresolved: {
-      const std::optional<std::string> shown = Utf16ToUtf8(file.game_path());
-      const std::string why = file.refusal() ? Explain(*file.refusal()) : std::string();
-      return shown ? Say(texts::kPathUnresolved, {*shown, file.prefix(), why})
-                   : Say(texts::kPathUnresolvedUnshown, {file.prefix(), why});
-    }
+    case Problem::kUnresolved:
+      return {};
     case Problem::kInUse:
       return Say(texts::kInUse, {path});
     case Problem::kNotRegularFile:

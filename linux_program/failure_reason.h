@@ -20,6 +20,9 @@ std::string HiveProblem(const std::string& hive,
 // (or, for a game path that leads nowhere, the path and the prefix) and giving the system's
 // own error text; empty when none did.
 std::string FileProblem(const WineTargetFile& file);
+// `fault`, met on the file at `path`, in words as above; empty for nothing, and for a
+// kUnresolved fault, which is a game path's, not a file's (FileProblem(file) words it).
+std::string FileProblem(const std::string& path, const std::optional<WineTargetFile::Fault>& fault);
 
 // Why a run that used `registry` and `file` ended in an error, in one line for the person at
 // the terminal: the first step that failed, with the prefix or file it failed on and the

@@ -48,7 +48,7 @@ class Worded {
       const std::optional<std::string> digest = Sha256OfFile(game.host_path);
       text += Line(texts::kListFile, {ByteCount(*game.size), digest ? *digest : "?"});
     }
-    const std::string problem = Shown(game.problem);
+    const std::string problem = Shown(FileProblem(game.host_path, game.fault));
     switch (game.target) {
       case TargetState::kNotOpenable:
         return text + Line(game.gone ? texts::kListGone : texts::kListCannotPatch, {problem});

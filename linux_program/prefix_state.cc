@@ -36,7 +36,7 @@ PrefixState ExaminePrefix(const std::string& prefix) {
                 ? launchers::PrefixVerdict{GameCopy::kCopy, {}}
                 : launchers::PrefixVerdict{GameCopy::kFileMissing, FailureReason(registry, file)}};
   }
-  GameFile game{registered, file.host_path(), target, false, FileProblem(file), file.size(), 0};
+  GameFile game{registered, file.host_path(), target, false, file.fault(), file.size(), 0};
   launchers::PrefixVerdict verdict{GameCopy::kCopy, {}};
   switch (target) {
     case TargetState::kNotOpenable: {

@@ -32,9 +32,9 @@ struct GameFile {
   std::optional<std::string> registered;  // the game path shown; nothing where not Unicode
   std::string host_path;                  // the file Wine runs for it
   TargetState target = TargetState::kNotOpenable;
-  bool gone = false;                  // kNotOpenable because it is not there
-  std::string problem;                // why it did not open or read, in words
-  std::optional<std::uint64_t> size;  // where it opened as a regular file
+  bool gone = false;                           // kNotOpenable because it is not there
+  std::optional<WineTargetFile::Fault> fault;  // why it did not open or read
+  std::optional<std::uint64_t> size;           // where it opened as a regular file
   int write_error = 0;  // a copy's file a run could not write: the errno an open would give
 };
 using PrefixHolding = std::variant<NotRegistered, NoGamePath, NoGameFile, GameFile>;
