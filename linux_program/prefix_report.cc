@@ -25,6 +25,14 @@
 namespace quillbax {
 namespace {
 
+// One visitor of a variant's alternatives from several lambdas.
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
 // A prefix's holding in words for --list, a line each, each starting with `indent`.
 class Worded {
  public:
@@ -44,32 +52,35 @@ class Worded {
   std::string operator()(const GameFile& game) const {
     std::string text =
         Registered(game.registered) + Line(texts::kListRuns, {Shown(game.host_path)});
-    if (game.target != TargetState::kNotOpenable && game.size) {
+    if (!std::holds_alternative<GameFile::NotOpenable>(game.found) && game.size) {
       const std::optional<std::string> digest = Sha256OfFile(game.host_path);
       text += Line(texts::kListFile, {ByteCount(*game.size), digest ? *digest : "?"});
     }
     const std::string problem = Shown(FileProblem(game.host_path, game.fault));
-    switch (game.target) {
-      case TargetState::kNotOpenable:
-        return text + Line(game.gone ? texts::kListGone : texts::kListCannotPatch, {problem});
-      case TargetState::kUnsupported:
-        return text + Line(texts::kListUnsupported, {});
-      case TargetState::kUnreadable:
-        return text + Line(texts::kListUnreadable, {problem});
-      case TargetState::kNotPatched:
-      case TargetState::kPatched:
-        text += Line(
-            game.target == TargetState::kPatched ? texts::kListPatched : texts::kListNotPatched,
-            {});
-        if (game.target == TargetState::kPatched && RefusesOnlyWriting(game.write_error)) {
-          text += Line(texts::kListNothingToWrite, {});
-        } else if (game.write_error != 0) {
-          text += Line(texts::kListNotWritable,
-                       {Shown(game.host_path + ": " + SystemErrorWords(game.write_error))});
-        }
-        return text;
-    }
-    return text;
+    return text +
+           std::visit(
+               Overloaded{
+                   [&](const GameFile::NotOpenable& none) {
+                     return Line(none.gone ? texts::kListGone : texts::kListCannotPatch, {problem});
+                   },
+                   [&](const GameFile::Unsupported&) { return Line(texts::kListUnsupported, {}); },
+                   [&](const GameFile::Unreadable&) {
+                     return Line(texts::kListUnreadable, {problem});
+                   },
+                   [&](const GameFile::Release& release) {
+                     std::string lines =
+                         Line(release.patched ? texts::kListPatched : texts::kListNotPatched, {});
+                     if (release.patched && RefusesOnlyWriting(release.write_error)) {
+                       lines += Line(texts::kListNothingToWrite, {});
+                     } else if (release.write_error != 0) {
+                       lines += Line(
+                           texts::kListNotWritable,
+                           {Shown(game.host_path + ": " + SystemErrorWords(release.write_error))});
+                     }
+                     return lines;
+                   },
+               },
+               game.found);
   }
 
  private:

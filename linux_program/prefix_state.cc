@@ -36,27 +36,31 @@ PrefixState ExaminePrefix(const std::string& prefix) {
                 ? launchers::PrefixVerdict{GameCopy::kCopy, {}}
                 : launchers::PrefixVerdict{GameCopy::kFileMissing, FailureReason(registry, file)}};
   }
-  GameFile game{registered, file.host_path(), target, false, file.fault(), file.size(), 0};
+  GameFile game{registered, file.host_path(), file.fault(), file.size(), GameFile::NotOpenable{}};
   launchers::PrefixVerdict verdict{GameCopy::kCopy, {}};
   switch (target) {
     case TargetState::kNotOpenable: {
       struct stat info;
-      game.gone = file.lease() != PosixTargetFile::Lease::kInUse &&
-                  ::stat(game.host_path.c_str(), &info) != 0 &&
-                  (errno == ENOENT || errno == ENOTDIR);
-      if (game.gone) verdict = {GameCopy::kFileMissing, FailureReason(registry, file)};
+      const bool gone = file.lease() != PosixTargetFile::Lease::kInUse &&
+                        ::stat(game.host_path.c_str(), &info) != 0 &&
+                        (errno == ENOENT || errno == ENOTDIR);
+      game.found = GameFile::NotOpenable{gone};
+      if (gone) verdict = {GameCopy::kFileMissing, FailureReason(registry, file)};
       break;
     }
     case TargetState::kUnsupported:
+      game.found = GameFile::Unsupported{};
       verdict = {GameCopy::kUnsupported, FailureReason(registry, file)};
       break;
     case TargetState::kUnreadable:
       // The release's length, its file there: a run tries it and says what the read said.
+      game.found = GameFile::Unreadable{};
       break;
     case TargetState::kNotPatched:
     case TargetState::kPatched:
       // What a run would meet writing it, which a look that only reads does not.
-      game.write_error = PosixTargetFile::WhyNotWritable(game.host_path);
+      game.found = GameFile::Release{target == TargetState::kPatched,
+                                     PosixTargetFile::WhyNotWritable(game.host_path)};
       break;
   }
   return {std::move(game), std::move(verdict)};

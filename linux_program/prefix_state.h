@@ -29,13 +29,21 @@ struct NoGameFile {
 };
 // Registered with a game path, and the file Wine runs for it as a patch would find it.
 struct GameFile {
-  std::optional<std::string> registered;  // the game path shown; nothing where not Unicode
-  std::string host_path;                  // the file Wine runs for it
-  TargetState target = TargetState::kNotOpenable;
-  bool gone = false;                           // kNotOpenable because it is not there
+  struct NotOpenable {
+    bool gone = false;  // because it is not there
+  };
+  struct Unsupported {};  // not a version a patch knows
+  struct Unreadable {};   // the release's length, but its reading failed
+  // The release, patched or not.
+  struct Release {
+    bool patched = false;
+    int write_error = 0;  // what a run would meet opening it for writing: the errno, or 0
+  };
+  std::optional<std::string> registered;       // the game path shown; nothing where not Unicode
+  std::string host_path;                       // the file Wine runs for it
   std::optional<WineTargetFile::Fault> fault;  // why it did not open or read
   std::optional<std::uint64_t> size;           // where it opened as a regular file
-  int write_error = 0;  // a copy's file a run could not write: the errno an open would give
+  std::variant<NotOpenable, Unsupported, Unreadable, Release> found;
 };
 using PrefixHolding = std::variant<NotRegistered, NoGamePath, NoGameFile, GameFile>;
 
