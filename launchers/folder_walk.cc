@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/file_reading-posix.h"
+#include "platform/prefix_marker-posix.h"
 
 namespace quillbax::launchers {
 namespace {
@@ -88,8 +89,10 @@ std::vector<std::string> FolderWalk::Expand(const std::string& base, std::string
 }
 
 void FolderWalk::AddPrefix(const std::string& folder) {
+  // Only a system.reg that is surely there: a folder the search comes upon that cannot be
+  // looked into is no sign of a prefix, as a folder a person names is.
+  if (LookForSystemReg(folder) != SystemReg::kRegularFile) return;
   struct stat info;
-  if (::stat((folder + "/system.reg").c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   if (::stat(folder.c_str(), &info) != 0) return;
   if (!seen_.insert(Identity(info)).second) return;
   prefixes_.push_back({std::string(launcher_), folder});
