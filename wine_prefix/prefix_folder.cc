@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/prefix_marker-posix.h"
+
 namespace quillbax::wine {
 namespace {
 
@@ -34,10 +36,7 @@ std::optional<std::string> PlainForm(const std::string& path) {
 // Whether `folder` holds a system.reg. One that cannot be looked at (no permission) is there:
 // reading it says why.
 bool HoldsSystemReg(const std::string& folder) {
-  struct stat info;
-  const std::string hive = (folder == "/" ? "" : folder) + "/system.reg";
-  return ::stat(hive.c_str(), &info) == 0 ? !S_ISDIR(info.st_mode)
-                                          : errno != ENOENT && errno != ENOTDIR;
+  return LookForSystemReg(folder) != SystemReg::kAbsent;
 }
 
 }  // namespace
