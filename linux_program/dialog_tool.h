@@ -88,12 +88,6 @@ class ToolWindow {
   std::string output_, error_;
 };
 
-// Ends (SIGTERM) every dialog tool started and not yet waited for, with each window's process
-// group and the process it ends with it (ToolWindow::EndWithIt). Async-signal-safe: for the
-// handler of a signal that ends this program, so that none of its windows outlives it. Between
-// a tool's start and its enlisting here, the signals that end the program are held.
-void EndDialogTools();
-
 }  // namespace quillbax
 
 #endif  // QUILLBAX_LINUX_PROGRAM_DIALOG_TOOL_H_
