@@ -43,6 +43,17 @@ void PassOn(std::string_view error) {
   std::fflush(stderr);
 }
 
+// What the end of a tool that did not say it found no display means, for RunDialogTool and
+// ToolWindow alike: ended by a signal, it was showing its window (closed); exited with 0 or one
+// of `answers`, answered; with 1, closed; with any other status, it failed (not shown).
+ToolRun::Ending EndingOf(bool exited, int status, const std::vector<int>& answers) {
+  if (!exited) return ToolRun::Ending::kClosed;
+  if (status == 0 || std::find(answers.begin(), answers.end(), status) != answers.end()) {
+    return ToolRun::Ending::kAnswered;
+  }
+  return status == 1 ? ToolRun::Ending::kClosed : ToolRun::Ending::kNotShown;
+}
+
 }  // namespace
 
 ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vector<int>& answers) {
@@ -59,18 +70,9 @@ ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vect
     if (errno != EINTR) return run;
   }
   PassOn(error);
-  if (SaysNoDisplay(error)) return run;
-  if (WIFSIGNALED(status)) {
-    run.ending = ToolRun::Ending::kClosed;
-    return run;
-  }
-  if (!WIFEXITED(status)) return run;
-  run.status = WEXITSTATUS(status);
-  if (run.status == 0 || std::find(answers.begin(), answers.end(), run.status) != answers.end()) {
-    run.ending = ToolRun::Ending::kAnswered;
-  } else if (run.status == 1) {
-    run.ending = ToolRun::Ending::kClosed;
-  }
+  if (SaysNoDisplay(error) || !(WIFEXITED(status) || WIFSIGNALED(status))) return run;
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.ending = EndingOf(WIFEXITED(status), run.status, answers);
   return run;
 }
 
@@ -118,9 +120,8 @@ ToolWindow::State ToolWindow::Check() {
     PassOn(error_);
   }
   if (SaysNoDisplay(error_)) return State::kNotShown;
-  // As RunDialogTool judges: 0 is an answer, 1 without those words a window closed.
-  if (!exited_ || exit_status_ == 0 || exit_status_ == 1) return State::kShowing;
-  return State::kNotShown;
+  return EndingOf(exited_, exit_status_, {}) == ToolRun::Ending::kNotShown ? State::kNotShown
+                                                                           : State::kShowing;
 }
 
 void ToolWindow::Tell(const std::string& line) {
