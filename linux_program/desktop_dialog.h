@@ -10,6 +10,7 @@
 
 #include "launchers/prefix_search.h"
 #include "linux_program/dialog_tool.h"
+#include "linux_program/session_displays.h"
 #include "patch/dialog.h"
 
 namespace quillbax {

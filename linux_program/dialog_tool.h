@@ -12,22 +12,6 @@
 
 namespace quillbax {
 
-// The graphical sessions a dialog tool may open a window in, as it would find them.
-struct Displays {
-  // DISPLAY names an X server. Whether it lets this process in (its cookie, its host list) is
-  // for the server to say when a dialog tool connects: the tool's own words tell if it refused.
-  bool x11 = false;
-  // WAYLAND_DISPLAY names a socket (under XDG_RUNTIME_DIR unless absolute) that takes a
-  // connection. Wayland has no access control beyond the socket's.
-  bool wayland = false;
-
-  bool any() const { return x11 || wayland; }
-};
-
-// The displays this session names: an X server in DISPLAY, and a Wayland socket that takes a
-// connection. Asks once per call; never blocks.
-Displays SessionDisplays();
-
 // How a dialog tool run ended, as far as the player is concerned.
 struct ToolRun {
   enum class Ending {
@@ -103,12 +87,6 @@ class ToolWindow {
   UniqueFd in_, out_, err_;
   std::string output_, error_;
 };
-
-// Ends (SIGTERM) every dialog tool started and not yet waited for, with each window's process
-// group and the process it ends with it (ToolWindow::EndWithIt). Async-signal-safe: for the
-// handler of a signal that ends this program, so that none of its windows outlives it. Between
-// a tool's start and its enlisting here, the signals that end the program are held.
-void EndDialogTools();
 
 }  // namespace quillbax
 

@@ -1,6 +1,7 @@
 #include "linux_program/dialog_tool.h"
 
 #include "linux_program/desktop_dialog.h"
+#include "linux_program/tool_process.h"
 
 #include <gtest/gtest.h>
 

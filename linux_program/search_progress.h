@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "linux_program/dialog_tool.h"
+#include "linux_program/session_displays.h"
 
 namespace quillbax {
 
