@@ -53,13 +53,19 @@ run() {
 game_line='Игра: The Quillbax Show (Квилл Шоу)'
 . "$(dirname "$0")/checks.sh"
 
-as_nobody chmod 444 "$game"
-before=$(sha256sum <"$game")
-out=$(run)
-check "read-only: one error dialog with the not-installed message" same \
-  "dialog	Error	$game_line\\nНе установлена на вашем компьютере	OK
+# read_only_run CASE: the game made read-only and the program run; one error dialog with the
+# not-installed message, and the file as it was.
+read_only_run() {
+  as_nobody chmod 444 "$game"
+  before=$(sha256sum <"$game")
+  out=$(run)
+  check "$1: one error dialog with the not-installed message" same \
+    "dialog	Error	$game_line\\nНе установлена на вашем компьютере	OK
 exit	0" "$out"
-check "read-only: file unchanged" same "$before" "$(sha256sum <"$game")"
+  check "$1: file unchanged" same "$before" "$(sha256sum <"$game")"
+}
+
+read_only_run "read-only"
 
 as_nobody chmod 644 "$game"
 out=$(run)
@@ -68,12 +74,6 @@ check "writable control: patched" same ":/QUILL/M" "$(dd if="$game" bs=1 skip=12
 
 # Already patched, then read-only: the Windows program's outcome stays the not-installed message
 # (the Linux program's "nothing to write" is its own).
-as_nobody chmod 444 "$game"
-before=$(sha256sum <"$game")
-out=$(run)
-check "read-only, already patched: still the not-installed message" same \
-  "dialog	Error	$game_line\\nНе установлена на вашем компьютере	OK
-exit	0" "$out"
-check "read-only, already patched: file unchanged" same "$before" "$(sha256sum <"$game")"
+read_only_run "read-only, already patched"
 
 checks_done
