@@ -25,6 +25,11 @@ unset DISPLAY WAYLAND_DISPLAY WINEPREFIX
 
 work=$(mktemp -d /tmp/quillbax-readonly-mount.XXXXXX)
 chmod 755 "$work"  # the unprivileged user reaches the prefix below it
+# And the program, run from here: the build tree may lie below a folder only root may enter
+# (a checkout in a folder made by mktemp).
+built=$program
+install -m 755 "$built" "$work/quillbax_ptch"
+program=$work/quillbax_ptch
 mounts=()
 immutable=
 cleanup() {
@@ -44,7 +49,7 @@ writable_again() {  # writable_again FOLDER: its read-only binding undone
   unset 'mounts[-1]'
 }
 
-host=$(sed -n 's/^QUILLBAX_PUBLISHER_HOST:STRING=//p' "$(dirname "$program")/CMakeCache.txt")
+host=$(sed -n 's/^QUILLBAX_PUBLISHER_HOST:STRING=//p' "$(dirname "$built")/CMakeCache.txt")
 game_line='Игра: The Quillbax Show (Квилл Шоу)'
 success="Information
 
