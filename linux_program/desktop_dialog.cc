@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
-#include <vector>
+#include <utility>
 
+#include "linux_program/desktop_tools.h"
 #include "linux_program/dialog.h"
+#include "linux_program/dialog_tool.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "platform/handles-posix.h"
@@ -19,30 +22,23 @@
 namespace quillbax {
 namespace {
 
-// The tool's one line of output, without its newline.
-std::string Line(std::string output) {
-  if (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
-}
-
-// One way to put a question: the tool's command line, and whether it needs an X server.
-struct Tool {
-  std::vector<std::string> arguments;
-  bool x_only = false;
-  std::vector<int> answers = {};
+// The tool that showed a window, and how its run ended.
+struct Asked {
+  ToolRun run;
+  std::string_view shown_by;
 };
 
-// Puts the question with the first of `tools` that can show it on `displays`; `shown_by`
-// names the tool that did.
-ToolRun Ask(const Displays& displays, const std::vector<Tool>& tools,
-            std::string* shown_by = nullptr) {
-  for (const Tool& tool : tools) {
-    if (tool.x_only ? !displays.x11 : !displays.any()) continue;
-    ToolRun run = RunDialogTool(tool.arguments, tool.answers);
-    if (run.ending != ToolRun::Ending::kNotShown) {
-      if (shown_by) *shown_by = tool.arguments.front();
-      return run;
-    }
+// Puts up a window with the first tool that can show it on `displays` and does: `command` gives
+// a tool's command line for it, nothing where the tool does not show it. `choices`: how many
+// the window offers.
+Asked Ask(const Displays& displays, const std::function<ToolArguments(const DialogTool&)>& command,
+          std::size_t choices = 0) {
+  for (const DialogTool* tool : kDialogTools) {
+    if (tool->x_only ? !displays.x11 : !displays.any()) continue;
+    const ToolArguments arguments = command(*tool);
+    if (arguments.empty()) continue;
+    ToolRun run = RunDialogTool(*tool, arguments, choices);
+    if (WasShown(run.ending)) return {std::move(run), tool->program};
   }
   return {};
 }
@@ -62,12 +58,9 @@ void LogShown(const std::string& tool, const std::string& title, std::string_vie
 // kdialog's version, as `kdialog --version` says it ("kdialog 22.12.3"); nothing where it
 // cannot say (not installed, no display).
 std::string KdialogVersion() {
-  const ToolRun run = RunDialogTool({"kdialog", "--version"});
-  return run.ending == ToolRun::Ending::kAnswered ? Line(run.output) : std::string();
+  const ToolRun run = RunDialogTool(kKdialog, {"kdialog", "--version"});
+  return run.ending == ToolEnding::kAnswered ? run.answer : std::string();
 }
-
-// xmessage's answer for the button of choice `index`, past those it uses itself (0, 1).
-constexpr int kFirstChoiceStatus = 101;
 
 }  // namespace
 
@@ -102,98 +95,64 @@ void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   const std::string title = error ? "Error" : "Information";
   // The box holds the game's message, then, after an empty line, the reason (for an error why
   // and what to do): on the desktop nobody reads standard error.
-  const std::string message = Cp1251ToUtf8(cp1251_text);
-  const std::string& why = reason_;
-  const std::string text = message + (why.empty() ? "" : "\n\n" + why);
-  std::string shown_by;
-  const ToolRun run =
-      Ask(displays_,
-          {
-              {{"zenity", error ? "--error" : "--info", "--title=" + title, "--text=" + text,
-                "--no-markup", "--no-wrap", "--ok-label=OK"}},
-              {{"kdialog", "--title", title, error ? "--error" : "--msgbox", text}},
-              {{"xmessage", "-center", "-title", title, "-buttons", "OK:0", "-default", "OK", text},
-               true},
-          },
-          &shown_by);
-  if (run.ending == ToolRun::Ending::kNotShown) {
+  const std::string text = Cp1251ToUtf8(cp1251_text) + (reason_.empty() ? "" : "\n\n" + reason_);
+  const MessageWindow window = {error, title, text};
+  const Asked asked = Ask(displays_, [&](const DialogTool& tool) {
+    return tool.message ? tool.message(window) : ToolArguments();
+  });
+  if (!WasShown(asked.run.ending)) {
     fallback_.Show(kind, cp1251_text);
     return;
   }
-  LogShown(shown_by, title, GameMessageForTerminal(cp1251_text));
-  if (!why.empty()) SayOnStandardError(why);
+  LogShown(std::string(asked.shown_by), title, GameMessageForTerminal(cp1251_text));
+  if (!reason_.empty()) SayOnStandardError(reason_);
 }
 
 DesktopAnswer AskWhichPrefix(const Displays& displays,
                              std::span<const launchers::FoundPrefix> prefixes) {
   const std::string title = Say(texts::kChooseTitle);
   const std::string text = Say(texts::kChooseText, {std::to_string(prefixes.size())});
-  // A plain list, where the row picked is the row highlighted: zenity 4's radio list moves its
-  // highlight with the arrow keys but keeps its mark, which OK returns, where it was.
-  Tool zenity{{"zenity", "--list", "--title=" + title, "--text=" + text, "--width=720",
-               "--height=360", "--column=#", "--column=" + Say(texts::kLauncherColumn),
-               "--column=" + Say(texts::kPrefixColumn), "--hide-column=1", "--print-column=1"}};
-  Tool kdialog{{"kdialog", "--title", title, "--radiolist", text}};
-  std::string listed = text + "\n";
-  Tool xmessage{{"xmessage", "-center", "-title", title, "-buttons"}, true};
-  std::string buttons;
-  for (std::size_t i = 0; i < prefixes.size(); ++i) {
-    const std::string number = std::to_string(i + 1);
-    const std::string& launcher = prefixes[i].launcher;
-    const std::string& folder = prefixes[i].folder;
-    zenity.arguments.insert(zenity.arguments.end(), {number, launcher, folder});
-    kdialog.arguments.insert(kdialog.arguments.end(),
-                             {number, launcher + ": " + folder, i == 0 ? "on" : "off"});
-    listed += "\n" + number + ". " + launcher + ": " + folder;
-    buttons += number + ":" + std::to_string(kFirstChoiceStatus + static_cast<int>(i)) + ",";
-    xmessage.answers.push_back(kFirstChoiceStatus + static_cast<int>(i));
-  }
-  xmessage.arguments.insert(xmessage.arguments.end(),
-                            {buttons + Say(texts::kCancel) + ":1", listed});
-  std::vector<Tool> tools = {zenity, kdialog};
-  if (prefixes.size() <= kMostXmessageChoices) tools.push_back(xmessage);
-
-  const ToolRun run = Ask(displays, tools);
+  const ChoiceWindow window = {title, text, prefixes};
+  const auto command = [&](const DialogTool& tool) {
+    const bool offered =
+        tool.choice && (tool.most_choices == 0 || prefixes.size() <= tool.most_choices);
+    return offered ? tool.choice(window) : ToolArguments();
+  };
+  const ToolRun run = Ask(displays, command, prefixes.size()).run;
   DesktopAnswer answer;
-  if (run.ending == ToolRun::Ending::kNotShown) return answer;
+  if (!WasShown(run.ending)) return answer;
   answer.kind = DesktopAnswer::Kind::kCancelled;
-  if (run.ending != ToolRun::Ending::kAnswered) return answer;
-  std::size_t picked = 0;
-  if (run.status >= kFirstChoiceStatus) {
-    picked = static_cast<std::size_t>(run.status - kFirstChoiceStatus + 1);
-  } else {
-    // zenity and kdialog print the number of the row picked; nothing when none was.
-    const std::string line = Line(run.output);
-    if (line.empty() || line.size() > 6 ||
-        line.find_first_not_of("0123456789") != std::string::npos) {
-      return answer;
-    }
-    picked = std::stoul(line);
+  // The number of the prefix picked; nothing when none was.
+  const std::string& picked = run.answer;
+  if (run.ending != ToolEnding::kAnswered || picked.empty() || picked.size() > 6 ||
+      picked.find_first_not_of("0123456789") != std::string::npos) {
+    return answer;
   }
-  if (picked < 1 || picked > prefixes.size()) return answer;
+  const std::size_t number = std::stoul(picked);
+  if (number < 1 || number > prefixes.size()) return answer;
   answer.kind = DesktopAnswer::Kind::kPicked;
-  answer.index = picked - 1;
+  answer.index = number - 1;
   return answer;
 }
 
 DesktopAnswer AskForPrefixFolder(const Displays& displays, const std::string& start) {
   const std::string title = Say(texts::kFolderTitle);
-  ToolRun run = Ask(
-      displays,
-      {{{"zenity", "--file-selection", "--directory", "--title=" + title, "--filename=" + start}}});
-  if (run.ending == ToolRun::Ending::kNotShown && displays.any()) {
-    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    if (KdialogChoosesFolders(KdialogVersion(), desktop ? desktop : "")) {
-      run = Ask(displays, {{{"kdialog", "--title", title, "--getexistingdirectory", start}}});
+  const FolderWindow window = {title, start};
+  const auto command = [&](const DialogTool& tool) {
+    if (!tool.folder) return ToolArguments();
+    if (&tool == &kKdialog) {
+      const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+      if (!KdialogChoosesFolders(KdialogVersion(), desktop ? desktop : "")) return ToolArguments();
     }
-  }
+    return tool.folder(window);
+  };
+  const ToolRun run = Ask(displays, command).run;
   DesktopAnswer answer;
-  if (run.ending == ToolRun::Ending::kNotShown) return answer;
+  if (!WasShown(run.ending)) return answer;
   answer.kind = DesktopAnswer::Kind::kCancelled;
-  const std::string folder = Line(run.output);
-  if (run.ending != ToolRun::Ending::kAnswered || folder.empty()) return answer;
+  if (run.ending != ToolEnding::kAnswered || run.answer.empty()) return answer;
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  const std::filesystem::path absolute = std::filesystem::absolute(run.answer, error);
   if (error) return answer;
   answer.kind = DesktopAnswer::Kind::kPicked;
   answer.folder = absolute.string();

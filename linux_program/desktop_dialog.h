@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "launchers/prefix_search.h"
-#include "linux_program/dialog_tool.h"
 #include "linux_program/session_displays.h"
 #include "patch/dialog.h"
 
@@ -54,9 +53,6 @@ struct DesktopAnswer {
   std::size_t index = 0;  // AskWhichPrefix: which of the prefixes
   std::string folder;     // AskForPrefixFolder: the folder picked, absolute
 };
-
-// Most prefixes xmessage offers, one button each; with more, only zenity or kdialog asks.
-inline constexpr std::size_t kMostXmessageChoices = 9;
 
 // Whether kdialog, which says `version` when asked `kdialog --version`, returns the folder its
 // folder chooser picks in a session whose XDG_CURRENT_DESKTOP is `current_desktop`. Under

@@ -13,28 +13,18 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "linux_program/terminal_text.h"
 #include "linux_program/tool_process.h"
 #include "platform/handles-posix.h"
 
 namespace quillbax {
-
-bool SaysNoDisplay(std::string_view standard_error) {
-  constexpr std::string_view kSayings[] = {"cannot open display", "Failed to open display",
-                                           "Can't open display", "could not connect to display"};
-  return std::any_of(std::begin(kSayings), std::end(kSayings), [&](std::string_view saying) {
-    return standard_error.find(saying) != std::string_view::npos;
-  });
-}
-
 namespace {
 
 // The tool's own words on standard error, line by line, with nothing in them a terminal takes
-// for a control; nothing where they only say it found no display.
-void PassOn(std::string_view error) {
-  if (error.empty() || SaysNoDisplay(error)) return;
+// for a control; nothing where they only say it could not open its window.
+void PassOn(const DialogTool& tool, std::string_view error) {
+  if (error.empty() || SaysRefused(tool, error)) return;
   while (!error.empty()) {
     const std::size_t end = std::min(error.find('\n'), error.size());
     std::fprintf(stderr, "%s\n", Shown(error.substr(0, end)).c_str());
@@ -43,40 +33,27 @@ void PassOn(std::string_view error) {
   std::fflush(stderr);
 }
 
-// What the end of a tool that did not say it found no display means, for RunDialogTool and
-// ToolWindow alike: ended by a signal, it was showing its window (closed); exited with 0 or one
-// of `answers`, answered; with 1, closed; with any other status, it failed (not shown).
-ToolRun::Ending EndingOf(bool exited, int status, const std::vector<int>& answers) {
-  if (!exited) return ToolRun::Ending::kClosed;
-  if (status == 0 || std::find(answers.begin(), answers.end(), status) != answers.end()) {
-    return ToolRun::Ending::kAnswered;
-  }
-  return status == 1 ? ToolRun::Ending::kClosed : ToolRun::Ending::kNotShown;
-}
-
 }  // namespace
 
-ToolRun RunDialogTool(const std::vector<std::string>& arguments, const std::vector<int>& answers) {
-  ToolRun run;
+ToolRun RunDialogTool(const DialogTool& tool, const ToolArguments& arguments, std::size_t choices) {
   pid_t child = -1;
   UniqueFd out, err;
-  if (!StartTool(arguments, child, nullptr, out, err, false)) return run;
-  std::string error;
-  Drain(out, err, run.output, error);
+  if (!StartTool(arguments, child, nullptr, out, err, false)) return {};
+  std::string output, error;
+  Drain(out, err, output, error);
   AwaitEnd(child);
   Unlist(child);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return run;
+    if (errno != EINTR) return {};
   }
-  PassOn(error);
-  if (SaysNoDisplay(error) || !(WIFEXITED(status) || WIFSIGNALED(status))) return run;
-  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.ending = EndingOf(WIFEXITED(status), run.status, answers);
-  return run;
+  PassOn(tool, error);
+  if (!WIFEXITED(status) && !WIFSIGNALED(status)) return {};
+  const ToolEnd end = {!WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0};
+  return ReadToolRun(tool, end, output, error, choices);
 }
 
-ToolWindow::ToolWindow(const std::vector<std::string>& arguments) {
+ToolWindow::ToolWindow(const DialogTool& tool, const ToolArguments& arguments) : tool_(&tool) {
   if (!StartTool(arguments, child_, &in_, out_, err_, true)) {
     child_ = -1;
     return;
@@ -114,14 +91,12 @@ ToolWindow::State ToolWindow::Check() {
     }
     if (looked == 0 && info.si_pid == 0) return State::kShowing;
     ended_ = true;
-    exited_ = looked < 0 || info.si_code == CLD_EXITED;
-    exit_status_ = looked < 0 ? 0 : info.si_status;
+    end_ = {looked == 0 && info.si_code != CLD_EXITED, looked < 0 ? 0 : info.si_status};
     Read();
-    PassOn(error_);
+    PassOn(*tool_, error_);
   }
-  if (SaysNoDisplay(error_)) return State::kNotShown;
-  return EndingOf(exited_, exit_status_, {}) == ToolRun::Ending::kNotShown ? State::kNotShown
-                                                                           : State::kShowing;
+  return WasShown(ReadToolRun(*tool_, end_, output_, error_).ending) ? State::kShowing
+                                                                     : State::kNotShown;
 }
 
 void ToolWindow::Tell(const std::string& line) {

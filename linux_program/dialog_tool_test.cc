@@ -17,47 +17,48 @@
 namespace quillbax {
 namespace {
 
-using Ending = ToolRun::Ending;
-
-// Stand-ins for a dialog tool: a shell script that ends as the real tools end.
+// Stand-ins for a dialog tool: a shell script that ends as the real tool ends, read as that
+// tool's end is read.
 TEST(RunDialogTool, TellsAnAnswerFromAClosedDialogFromOneThatWasNeverShown) {
   const struct {
     const char* name;
+    const DialogTool& tool;
     const char* script;
-    Ending ending;
-    std::string output;
+    ToolEnding ending;
+    std::string answer;
   } cases[] = {
-      {"OK", "exit 0", Ending::kAnswered, ""},
-      {"a choice", "echo 2; exit 0", Ending::kAnswered, "2\n"},
-      {"Esc or Cancel", "exit 1", Ending::kClosed, ""},
-      {"zenity without a display",
+      {"OK", kZenity, "exit 0", ToolEnding::kAnswered, ""},
+      {"a choice", kZenity, "echo 2; exit 0", ToolEnding::kAnswered, "2"},
+      {"Esc or Cancel", kKdialog, "exit 1", ToolEnding::kClosed, ""},
+      {"zenity without a display", kZenity,
        "echo '(zenity:1): Gtk-WARNING **: 18:23:26.949: cannot open display: :77' >&2; exit 1",
-       Ending::kNotShown, ""},
-      {"zenity 4 refused by the display (a wrong cookie)",
+       ToolEnding::kRefused, ""},
+      {"zenity 4 refused by the display (a wrong cookie)", kZenity,
        "echo 'Invalid MIT-MAGIC-COOKIE-1 key' >&2; "
        "echo '(zenity:7): Gtk-WARNING **: 16:10:27.685: Failed to open display' >&2; exit 1",
-       Ending::kNotShown, ""},
-      {"xmessage without a display", "echo \"Error: Can't open display: :77\" >&2; exit 1",
-       Ending::kNotShown, ""},
-      {"kdialog without a display, aborted",
-       "echo 'qt.qpa.xcb: could not connect to display :77' >&2; kill -ABRT $$", Ending::kNotShown,
-       ""},
-      {"killed while showing", "kill -TERM $$", Ending::kClosed, ""},
-      {"a warning is no failure", "echo 'Gtk-WARNING **: theme' >&2; exit 1", Ending::kClosed, ""},
-      {"another failure", "exit 5", Ending::kNotShown, ""},
-      {"xmessage's button", "exit 102", Ending::kAnswered, ""},
-      {"a status that is not a button", "exit 103", Ending::kNotShown, ""},
+       ToolEnding::kRefused, ""},
+      {"xmessage without a display", kXmessage,
+       "echo \"Error: Can't open display: :77\" >&2; exit 1", ToolEnding::kRefused, ""},
+      {"kdialog without a display, aborted", kKdialog,
+       "echo 'qt.qpa.xcb: could not connect to display :77' >&2; kill -ABRT $$",
+       ToolEnding::kRefused, ""},
+      {"killed while showing", kZenity, "kill -TERM $$", ToolEnding::kClosed, ""},
+      {"a warning is no failure", kZenity, "echo 'Gtk-WARNING **: theme' >&2; exit 1",
+       ToolEnding::kClosed, ""},
+      {"another failure", kKdialog, "exit 5", ToolEnding::kFailed, ""},
+      {"xmessage's button", kXmessage, "exit 102", ToolEnding::kAnswered, "2"},
+      {"a status that is not a button", kXmessage, "exit 103", ToolEnding::kFailed, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ToolRun run = RunDialogTool({"sh", "-c", c.script}, {101, 102});
+    const ToolRun run = RunDialogTool(c.tool, {"sh", "-c", c.script}, 2);
     EXPECT_EQ(run.ending, c.ending);
-    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.answer, c.answer);
   }
 }
 
 TEST(RunDialogTool, AToolThatIsNotInstalledIsNotShown) {
-  EXPECT_EQ(RunDialogTool({"quillbax-no-such-dialog-tool"}).ending, Ending::kNotShown);
+  EXPECT_EQ(RunDialogTool(kZenity, {"quillbax-no-such-dialog-tool"}).ending, ToolEnding::kFailed);
 }
 
 TEST(RunDialogTool, ReadsALongAnswerWhileTheToolWritesItsErrorsToo) {
@@ -68,13 +69,14 @@ TEST(RunDialogTool, ReadsALongAnswerWhileTheToolWritesItsErrorsToo) {
   const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   ::dup2(nowhere, STDERR_FILENO);
   const ToolRun run = RunDialogTool(
+      kZenity,
       {"sh", "-c", "head -c 300000 /dev/zero | tr '\\0' e >&2; head -c 200000 /dev/zero; exit 0"});
   std::fflush(stderr);
   ::dup2(saved_error, STDERR_FILENO);
   ::close(saved_error);
   ::close(nowhere);
-  EXPECT_EQ(run.ending, Ending::kAnswered);
-  EXPECT_EQ(run.output.size(), std::size_t{64 << 10});
+  EXPECT_EQ(run.ending, ToolEnding::kAnswered);
+  EXPECT_EQ(run.answer.size(), std::size_t{64 << 10});
 }
 
 TEST(RunDialogTool, StartsTheToolWithDefaultSignalsWhateverThisProcessIgnores) {
@@ -88,12 +90,12 @@ TEST(RunDialogTool, StartsTheToolWithDefaultSignalsWhateverThisProcessIgnores) {
   // by a child of it, can be the shell's while it starts that child (dash blocks every signal
   // around vfork), and a busy machine lets the child read it then.
   const ToolRun run =
-      RunDialogTool({"sh", "-c", "exec grep -E '^Sig(Ign|Blk):' /proc/self/status"});
+      RunDialogTool(kZenity, {"sh", "-c", "exec grep -E '^Sig(Ign|Blk):' /proc/self/status"});
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   std::signal(SIGPIPE, previous_pipe);
   std::signal(SIGIO, previous_io);
   // glibc keeps its own two signals (32, 33) ignored in the child; it takes them over itself.
-  EXPECT_EQ(run.output, "SigBlk:\t0000000000000000\nSigIgn:\t0000000180000000\n");
+  EXPECT_EQ(run.answer, "SigBlk:\t0000000000000000\nSigIgn:\t0000000180000000");
 }
 
 TEST(KdialogChoosesFolders, OnlyWhereItsChooserReturnsTheFolder) {
@@ -127,7 +129,8 @@ TEST(ToolWindow, ShowsUntilClosedAndHearsWhatItIsTold) {
   char folder[] = "/tmp/quillbax-tool-window-XXXXXX";
   ASSERT_NE(::mkdtemp(folder), nullptr);
   const std::string heard = std::string(folder) + "/heard";
-  ToolWindow window({"sh", "-c", "while read -r line; do echo \"$line\" >>" + heard + "; done"});
+  ToolWindow window(kZenity,
+                    {"sh", "-c", "while read -r line; do echo \"$line\" >>" + heard + "; done"});
   EXPECT_EQ(window.Check(), ToolWindow::State::kShowing);
   window.Tell("#1 so far");
   window.Tell("#2 so far");
@@ -154,23 +157,24 @@ TEST(ToolWindow, ShowsUntilClosedAndHearsWhatItIsTold) {
 TEST(ToolWindow, ToldApartByWhatTheToolSaysAsItEnds) {
   const struct {
     const char* name;
+    const DialogTool& tool;
     const char* script;
     ToolWindow::State state;
   } cases[] = {
-      {"zenity 4 refused", "echo 'Gtk-WARNING **: Failed to open display' >&2; exit 1",
+      {"zenity 4 refused", kZenity, "echo 'Gtk-WARNING **: Failed to open display' >&2; exit 1",
        ToolWindow::State::kNotShown},
-      {"kdialog without a display",
+      {"kdialog without a display", kKdialog,
        "echo 'qt.qpa.xcb: could not connect to display' >&2; kill -ABRT $$",
        ToolWindow::State::kNotShown},
-      {"another failure", "exit 3", ToolWindow::State::kNotShown},
+      {"another failure", kZenity, "exit 3", ToolWindow::State::kNotShown},
       // kdialog with a session bus hands its window to a helper, names it and ends.
-      {"left to a helper", "echo 'org.kde.kdialog-4242 /ProgressDialog'; exit 0",
+      {"left to a helper", kKdialog, "echo 'org.kde.kdialog-4242 /ProgressDialog'; exit 0",
        ToolWindow::State::kShowing},
-      {"closed by the player", "exit 1", ToolWindow::State::kShowing},
+      {"closed by the player", kZenity, "exit 1", ToolWindow::State::kShowing},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ToolWindow window({"sh", "-c", c.script});
+    ToolWindow window(c.tool, {"sh", "-c", c.script});
     for (int i = 0; i < 500 && !window.ended(); ++i) {
       window.Check();
       ::usleep(10'000);
@@ -180,7 +184,7 @@ TEST(ToolWindow, ToldApartByWhatTheToolSaysAsItEnds) {
   }
   // Not installed: posix_spawnp says so, or (under Valgrind, whose vfork cannot) the child ends
   // with 127.
-  ToolWindow missing({"quillbax-no-such-dialog-tool"});
+  ToolWindow missing(kZenity, {"quillbax-no-such-dialog-tool"});
   for (int i = 0; i < 500 && missing.Check() == ToolWindow::State::kShowing; ++i) ::usleep(10'000);
   EXPECT_EQ(missing.Check(), ToolWindow::State::kNotShown);
 }
@@ -207,7 +211,8 @@ bool Gone(pid_t pid) {
 TEST(ToolWindow, WhatTheToolStartedEndsWithIt) {
   for (const bool by_signal : {false, true}) {
     SCOPED_TRACE(by_signal ? "ended as the program is by a signal" : "closed");
-    ToolWindow window({"sh", "-c", "sleep 600 & echo $!; setsid sleep 600 & echo $!; wait"});
+    ToolWindow window(kKdialog,
+                      {"sh", "-c", "sleep 600 & echo $!; setsid sleep 600 & echo $!; wait"});
     pid_t in_group = 0, helper = 0;
     for (int i = 0; i < 1000 && helper == 0; ++i) {
       window.Check();

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "linux_program/desktop_tools.h"
+#include "linux_program/dialog_tool.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "platform/file_reading-posix.h"
@@ -15,29 +17,18 @@
 namespace quillbax {
 namespace {
 
-enum class ProgressTool { kZenity, kKdialog, kNone };
-
-std::vector<std::string> Arguments(ProgressTool tool, std::size_t looked_into) {
-  const std::string title = Say(texts::kLookingTitle);
-  const std::string text = Say(texts::kLookingWindow, {std::to_string(looked_into)});
-  switch (tool) {
-    case ProgressTool::kZenity:
-      // --auto-close: the window ends as its standard input does, which ends with this
-      // process, however it ends (SIGKILL too).
-      return {"zenity",       "--progress",  "--pulsate",        "--no-cancel",
-              "--auto-close", "--width=480", "--title=" + title, "--text=" + text};
-    case ProgressTool::kKdialog:
-      return {"kdialog", "--title", title, "--progressbar", text, "0"};
-    case ProgressTool::kNone:
-      break;
+// The tools that show a progress window, in the order they are tried.
+std::vector<const DialogTool*> ProgressTools() {
+  std::vector<const DialogTool*> tools;
+  for (const DialogTool* tool : kDialogTools) {
+    if (tool->progress) tools.push_back(tool);
   }
-  return {};
+  return tools;
 }
 
-// With a session bus, kdialog leaves its progress window to a helper process, outside its
-// process group, and ends at once, naming the helper's D-Bus service: "org.kde.kdialog-<pid>
-// /ProgressDialog". That helper, where kdialog has named it and the process of that number is
-// still a kdialog one, is to end with the window.
+// kdialog names the helper it leaves its progress window to by the helper's D-Bus service:
+// "org.kde.kdialog-<pid> /ProgressDialog". That helper, where kdialog has named it and the
+// process of that number is still a kdialog one, is to end with the window.
 void EndKdialogHelperWith(ToolWindow& window) {
   std::string_view output = window.output();
   constexpr std::string_view kService = "org.kde.kdialog-";
@@ -81,30 +72,27 @@ void SearchProgressReport::operator()(std::size_t looked_into) {
     Show(looked_into);
     return;
   }
-  const bool kdialog = static_cast<ProgressTool>(tool_) == ProgressTool::kKdialog;
-  if (kdialog && !window_->ends_another()) EndKdialogHelperWith(*window_);
-  // zenity takes a line that starts with "#" for its new text.
-  if (static_cast<ProgressTool>(tool_) == ProgressTool::kZenity) {
-    // Appended piece by piece: GCC 12 at -O3 takes "#" + string for an overlapping copy (a false
-    // -Wrestrict).
-    std::string line = "#";
-    line += Say(texts::kLookingWindow, {std::to_string(looked_into)});
-    window_->Tell(line);
+  const DialogTool& tool = *ProgressTools()[tool_];
+  if (tool.progress_helper && !window_->ends_another()) EndKdialogHelperWith(*window_);
+  if (tool.progress_text) {
+    window_->Tell(tool.progress_text(Say(texts::kLookingWindow, {std::to_string(looked_into)})));
   }
 }
 
 void SearchProgressReport::Show(std::size_t looked_into) {
   if (desktop_) {
-    for (; static_cast<ProgressTool>(tool_) != ProgressTool::kNone; ++tool_) {
-      // Until kdialog's helper is known, ending the program would leave its window behind: the
-      // signals that end it wait (for a second at most).
+    const std::string title = Say(texts::kLookingTitle);
+    const std::string text = Say(texts::kLookingWindow, {std::to_string(looked_into)});
+    const std::vector<const DialogTool*> tools = ProgressTools();
+    for (; tool_ < tools.size(); ++tool_) {
+      const DialogTool& tool = *tools[tool_];
+      // Until a helper is known, ending the program would leave its window behind: the signals
+      // that end it wait (for a second at most).
       std::optional<SignalsHeld> held;
-      const bool kdialog = static_cast<ProgressTool>(tool_) == ProgressTool::kKdialog;
-      if (kdialog) held.emplace();
-      window_ =
-          std::make_unique<ToolWindow>(Arguments(static_cast<ProgressTool>(tool_), looked_into));
+      if (tool.progress_helper) held.emplace();
+      window_ = std::make_unique<ToolWindow>(tool, tool.progress({title, text}));
       if (window_->Check() != ToolWindow::State::kNotShown) {
-        if (kdialog) AwaitKdialogHelper(*window_);
+        if (tool.progress_helper) AwaitKdialogHelper(*window_);
         return;
       }
       window_.reset();
@@ -117,9 +105,10 @@ void SearchProgressReport::Show(std::size_t looked_into) {
 
 void SearchProgressReport::Close() {
   if (!window_) return;
-  const bool kdialog = static_cast<ProgressTool>(tool_) == ProgressTool::kKdialog;
   window_->Check();
-  if (kdialog && !window_->ends_another()) EndKdialogHelperWith(*window_);
+  if (ProgressTools()[tool_]->progress_helper && !window_->ends_another()) {
+    EndKdialogHelperWith(*window_);
+  }
   window_->Close();
   window_.reset();
 }

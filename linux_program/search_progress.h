@@ -36,7 +36,7 @@ class SearchProgressReport {
   std::optional<Displays> desktop_;
   std::chrono::steady_clock::time_point start_;
   bool shown_ = false;    // past the quiet time: the line written, or a window tried
-  std::size_t tool_ = 0;  // the window's tool, of kProgressTools
+  std::size_t tool_ = 0;  // the window's tool, of those that show a progress window
   std::unique_ptr<ToolWindow> window_;
 };
 
