@@ -1,7 +1,9 @@
 #include "linux_program/command_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,7 +29,83 @@ int Answer(const std::string& answer) {
   return 1;
 }
 
+constexpr std::string_view kOptions[] = {"--non-interactive", "--prefix", "--list", "--help",
+                                         "--version"};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The edits (a character added, dropped, changed, or two beside each other swapped) that make
+// `a` into `b`, letters compared without case.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && Lower(a[i - 1]) == Lower(b[j - 2]) &&
+          Lower(a[i - 2]) == Lower(b[j - 1])) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The option `argument` is a slip for, where there is one: the only option its name (without
+// its dashes and anything from "=") begins, else the one within two edits of it (one for the
+// shortest), the nearest first.
+std::string_view NearestOption(std::string_view argument) {
+  std::string_view name = argument.substr(0, argument.find('='));
+  name.remove_prefix(std::min(name.find_first_not_of('-'), name.size()));
+  if (name.empty()) return {};
+  std::string_view begun;
+  int begin_count = 0;
+  for (const std::string_view option : kOptions) {
+    const std::string_view option_name = option.substr(2);
+    if (name.size() <= option_name.size() &&
+        EditDistance(name, option_name.substr(0, name.size())) == 0) {
+      begun = option;
+      ++begin_count;
+    }
+  }
+  if (begin_count == 1) return begun;
+  std::string_view nearest;
+  std::size_t best = name.size() <= 4 ? 2 : 3;
+  for (const std::string_view option : kOptions) {
+    const std::size_t distance = EditDistance(name, option.substr(2));
+    if (distance < best) {
+      best = distance;
+      nearest = option;
+    }
+  }
+  return nearest;
+}
+
 }  // namespace
+
+std::optional<UnknownArgument> FindUnknownArgument(std::span<const std::string_view> arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--prefix") {
+      ++i;  // the folder after it, whatever its name
+      continue;
+    }
+    const bool known =
+        argument.starts_with("--prefix=") ||
+        std::find(std::begin(kOptions), std::end(kOptions), argument) != std::end(kOptions);
+    if (known) continue;
+    // A Windows path ("C:\\Games\\...") names no folder here; --prefix would not take it.
+    const bool windows_path = argument.find('\\') != std::string_view::npos ||
+                              (argument.size() >= 2 && argument[1] == ':');
+    if (!argument.empty() && !argument.starts_with("-")) {
+      return UnknownArgument{argument, windows_path ? "" : "--prefix " + ShellWord(argument)};
+    }
+    return UnknownArgument{argument, std::string(NearestOption(argument))};
+  }
+  return std::nullopt;
+}
 
 std::string CommandAsStarted(const char* argv0) {
   // A name without a slash was found on PATH, and is found there again; one with a slash was
@@ -112,7 +190,15 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, Request&
     case Command::kVersion:
       return Answer(std::string("quillbax_ptch ") + QUILLBAX_VERSION_TEXT + "\n");
     case Command::kUsageError:
-      SayOnStandardError(Say(texts::kUsageError, {request.command}));
+      if (const std::optional<UnknownArgument> unknown = FindUnknownArgument(arguments)) {
+        SayOnStandardError(
+            unknown->suggestion.empty()
+                ? Say(texts::kUnknownArgument, {Shown(unknown->argument), request.command})
+                : Say(texts::kUnknownArgumentNear,
+                      {Shown(unknown->argument), unknown->suggestion, request.command}));
+      } else {
+        SayOnStandardError(Say(texts::kUsageError, {request.command}));
+      }
       return kUsageExitStatus;
     case Command::kPrefixWithoutFolder:
       SayOnStandardError(Say(texts::kPrefixWithoutFolder, {request.command}));

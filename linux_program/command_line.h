@@ -31,6 +31,17 @@ struct ParsedCommandLine {
 // `arguments` are those after the program's name.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
+// The first of `arguments` that is no option the program knows (a folder after --prefix is
+// known), with the nearest option to suggest where one is near: the option it misspells or
+// abbreviates ("--prefx", "--HELP", "-h"; the name before any "="), or --prefix before a word
+// that is not an option and no Windows path (a folder given alone). Nothing where every argument is
+// known and only their combination is wrong.
+struct UnknownArgument {
+  std::string_view argument;
+  std::string suggestion;  // empty where no option is near
+};
+std::optional<UnknownArgument> FindUnknownArgument(std::span<const std::string_view> arguments);
+
 // What the program is to do once the command line is answered.
 struct Request {
   bool list = false;   // --list rather than the patch

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,60 @@ TEST_P(CommandLineTest, OnlyNoArgumentsOrAPrefixPatches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kCases), CaseName());
+
+struct UnknownCase {
+  const char* name;
+  std::vector<std::string_view> arguments;
+  std::string_view unknown;     // the argument named
+  std::string_view suggestion;  // the option suggested, or nothing
+};
+
+const UnknownCase kUnknown[] = {
+    {"Misspelt", {"--prefx", "/a"}, "--prefx", "--prefix"},
+    {"MisspeltWithValue", {"--prefx=/a"}, "--prefx=/a", "--prefix"},
+    {"Swapped", {"--lsit"}, "--lsit", "--list"},
+    {"Capitals", {"--HELP"}, "--HELP", "--help"},
+    {"OneDash", {"-version"}, "-version", "--version"},
+    {"ShortHelp", {"-h"}, "-h", "--help"},
+    {"Abbreviated", {"--non"}, "--non", "--non-interactive"},
+    {"ValueToAFlag", {"--non-interactive=yes"}, "--non-interactive=yes", "--non-interactive"},
+    {"FarFromAll", {"--undo"}, "--undo", ""},
+    {"Bogus", {"--bogus"}, "--bogus", ""},
+    {"EndOfOptions", {"--"}, "--", ""},
+    {"Empty", {""}, "", ""},
+    {"FolderAlone", {"/home/player/.wine"}, "/home/player/.wine", "--prefix '/home/player/.wine'"},
+    {"FolderWithASpace", {"My Games/pfx"}, "My Games/pfx", "--prefix 'My Games/pfx'"},
+    {"WindowsPath", {"C:\\game\\quillbax.exe"}, "C:\\game\\quillbax.exe", ""},
+    {"AfterKnownOnes", {"--non-interactive", "--lst"}, "--lst", "--list"},
+    // A folder after --prefix is the folder, whatever it is called.
+    {"FolderNamedLikeAnOption", {"--prefix", "--lsit", "--bogus"}, "--bogus", ""},
+};
+
+class UnknownArgumentTest : public testing::TestWithParam<UnknownCase> {};
+
+TEST_P(UnknownArgumentTest, IsNamedWithTheNearestOption) {
+  const std::optional<UnknownArgument> found = FindUnknownArgument(GetParam().arguments);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->argument, GetParam().unknown);
+  EXPECT_EQ(found->suggestion, GetParam().suggestion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, UnknownArgumentTest, testing::ValuesIn(kUnknown), CaseName());
+
+// Every argument known, only their combination wrong: no argument to name.
+TEST(UnknownArgument, NoneWhereOnlyTheCombinationIsWrong) {
+  const std::vector<std::vector<std::string_view>> known = {
+      {"--help", "--version"},
+      {"--list", "--prefix", "/a"},
+      {"--non-interactive", "--non-interactive"},
+      {"--prefix", "/a", "--prefix", "/b"},
+  };
+  for (const auto& arguments : known) {
+    SCOPED_TRACE(arguments.front());
+    EXPECT_EQ(ParseCommandLine(arguments).command, Command::kUsageError);
+    EXPECT_FALSE(FindUnknownArgument(arguments));
+  }
+}
 
 struct StartedCase {
   const char* name;

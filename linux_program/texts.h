@@ -26,7 +26,10 @@ std::string Say(Language language, const Text& text,
 // The same in this process's language.
 std::string Say(const Text& text, std::initializer_list<std::string_view> values = {});
 
-// `count` bytes, the word agreeing with the number ("1 206 712 байта").
+// `count` bytes in `language`, grouped by threes, the word agreeing with the number
+// ("1,206,712 bytes", "1 206 712 байт" with no-break spaces).
+std::string ByteCount(Language language, std::uint64_t count);
+// The same in this process's language.
 std::string ByteCount(std::uint64_t count);
 
 // Why Wine would open no file for a path, in words.
@@ -78,7 +81,7 @@ inline constexpr Text kHelp = {
     "                     error, the exit status as above\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n",
-    "Использование: quillbax_ptch [--non-interactive] [--prefix КАТАЛОГ | --list]\n"
+    "Использование: quillbax_ptch [--non-interactive] [--prefix ПАПКА | --list]\n"
     "               quillbax_ptch --help | --version\n"
     "\n"
     "Включает музыку в русском издании игры The Quillbax Show, установленной в префикс Wine.\n"
@@ -86,13 +89,13 @@ inline constexpr Text kHelp = {
     "в девять мест исполняемого файла игры и сообщает, чем всё закончилось. Wine запускать\n"
     "не нужно; закройте игру: пока игра запущена, музыку в ней не включить.\n"
     "\n"
-    "Префикс — КАТАЛОГ из --prefix, иначе $WINEPREFIX. Если нет ни того, ни другого, программа\n"
+    "Префикс — ПАПКА из --prefix, иначе $WINEPREFIX. Если нет ни того, ни другого, программа\n"
     "ищет тот единственный префикс, где установлена игра, там, где программы запуска игр\n"
-    "держат свои префиксы, и в каталогах, которые названы в их настройках, в таком порядке\n"
+    "держат свои префиксы, и в папках, которые названы в их настройках, в таком порядке\n"
     "(~/.local/share и ~/.config означают $XDG_DATA_HOME и $XDG_CONFIG_HOME, если они заданы;\n"
     "среди библиотек Steam — и те, что перечислены в его файлах libraryfolders.vdf):\n"
     "{}"
-    "Учитываются только каталоги с файлом system.reg. Префикс, где файла игры уже нет или\n"
+    "Учитываются только папки с файлом system.reg. Префикс, где файла игры уже нет или\n"
     "он другой версии, — остатки старой установки: такой префикс пропускается, и программа\n"
     "сообщает об этом, если в другом префиксе есть копия игры. Если копии игры есть\n"
     "в нескольких префиксах, музыка не включается ни в одной: каждый префикс показывается\n"
@@ -102,7 +105,7 @@ inline constexpr Text kHelp = {
     "с рабочего стола (так же и из скрипта через setsid, из службы пользователя или\n"
     "из задания под Xvfb): тогда она спрашивает в окне, в какой копии включить музыку, а если "
     "игры\n"
-    "нет ни в одном префиксе, — где её каталог, и показывает итог в окне.\n"
+    "нет ни в одном префиксе, — где её папка, и показывает итог в окне.\n"
     "--non-interactive это отключает.\n"
     "\n"
     "Код завершения:\n"
@@ -113,7 +116,7 @@ inline constexpr Text kHelp = {
     "  64  неверные аргументы, или копии игры есть в нескольких префиксах (ничего\n"
     "      не изменено)\n"
     "\n"
-    "  --prefix КАТАЛОГ   включить музыку в игре из префикса Wine КАТАЛОГ, больше нигде\n"
+    "  --prefix ПАПКА      включить музыку в игре из префикса Wine в ПАПКЕ, больше нигде\n"
     "                     не искать\n"
     "  --list             показать все места поиска, найденные префиксы, есть ли в них\n"
     "                     игра, какой файл запустит Wine, в каком он состоянии и какой\n"
@@ -127,8 +130,21 @@ inline constexpr Text kHelp = {
 inline constexpr Text kUsageError = {
     "takes no arguments but --non-interactive, --prefix DIR, --list, --help or --version; "
     "nothing was changed\nTry '{} --help'.",
-    "принимает только аргументы --non-interactive, --prefix КАТАЛОГ, --list, --help или "
+    "принимает только аргументы --non-interactive, --prefix ПАПКА, --list, --help или "
     "--version; ничего не изменено\nСм. «{} --help»."};
+// The first argument the program does not know, named; with the option it is nearest to, where
+// one is near, or --prefix before a folder given alone.
+inline constexpr Text kUnknownArgument = {
+    "unknown argument '{}'; nothing was changed\n"
+    "It takes no arguments but --non-interactive, --prefix DIR, --list, --help or --version; "
+    "try '{} --help'.",
+    "неизвестный аргумент «{}»; ничего не изменено\n"
+    "Программа принимает только аргументы --non-interactive, --prefix ПАПКА, --list, --help или "
+    "--version; см. «{} --help»."};
+inline constexpr Text kUnknownArgumentNear = {
+    "unknown argument '{}': did you mean {}? Nothing was changed\nTry '{} --help'.",
+    "неизвестный аргумент «{}» — может быть, имелось в виду {}? Ничего не изменено\n"
+    "См. «{} --help»."};
 inline constexpr Text kPrefixWithoutFolder = {
     "--prefix needs the folder of the game's Wine prefix after it; nothing was changed\n"
     "For example: {} --prefix ~/.wine",
@@ -141,9 +157,8 @@ inline constexpr Text kFoundIn = {"the game is in the Wine prefix {} ({})",
 inline constexpr Text kOnlyLeftBehind = {
     "the game is registered only in the Wine prefix {} ({}), where its copy is left behind",
     "игра зарегистрирована только в префиксе Wine {} ({}), и там лишь остатки старой установки"};
-inline constexpr Text kLeftBehind = {
-    "passed over {} ({}), a copy left behind: {}",
-    "пропущен префикс {} ({}): там старая или другая копия игры — {}"};
+inline constexpr Text kLeftBehind = {"passed over {} ({}), a copy left behind: {}",
+                                     "пропущен префикс {} ({}): там остатки старой установки — {}"};
 inline constexpr Text kSeveral = {
     "the game is registered in {} Wine prefixes; nothing was changed.\nPick the one to patch:",
     "игра зарегистрирована в нескольких префиксах Wine (всего: {}); ничего не изменено.\n"
@@ -175,28 +190,28 @@ inline constexpr Text kRelativeWinePrefix = {
     "WINEPREFIX — не абсолютный путь (Wine его тоже не принимает)"};
 inline constexpr Text kNoHome = {
     "no home folder to look for Wine prefixes in; name one with --prefix",
-    "нет домашнего каталога, где искать префиксы Wine; укажите префикс через --prefix"};
+    "нет домашней папки, где искать префиксы Wine; укажите префикс через --prefix"};
 inline constexpr Text kNoPrefixFound = {
     "no Wine prefix was found where launchers keep theirs.\n"
     "Where it looked: {} --list\n"
     "If the game is installed in a prefix elsewhere, name it: {} --prefix DIR",
     "префиксы Wine не найдены там, где их держат программы запуска (лаунчеры).\n"
     "Где искались: {} --list\n"
-    "Если игра установлена в префикс в другом месте, укажите его: {} --prefix КАТАЛОГ"};
+    "Если игра установлена в префикс в другом месте, укажите его: {} --prefix ПАПКА"};
 inline constexpr Text kNotFound = {
     "Wine prefixes found: {}; the game is registered in none of them.\n"
     "Where it looked and what each holds: {} --list\n"
     "If the game is installed in a prefix elsewhere, name it: {} --prefix DIR",
     "найдено префиксов Wine: {}; ни в одном из них игра не зарегистрирована.\n"
     "Где искались и что в каждом: {} --list\n"
-    "Если игра установлена в префикс в другом месте, укажите его: {} --prefix КАТАЛОГ"};
+    "Если игра установлена в префикс в другом месте, укажите его: {} --prefix ПАПКА"};
 
 // --list.
 inline constexpr Text kListWinePrefix = {
     "WINEPREFIX names {}: without --prefix, the game is patched there and nowhere is searched.",
     "WINEPREFIX указывает на {}: без --prefix музыка включается там, и больше нигде не ищется."};
 inline constexpr Text kListNoHome = {"No home folder: nowhere to search.",
-                                     "Нет домашнего каталога: искать негде."};
+                                     "Нет домашней папки: искать негде."};
 inline constexpr Text kListPlaces = {"Places looked in:", "Где искались префиксы:"};
 inline constexpr Text kListFound = {"Wine prefixes found: {}", "Найдено префиксов Wine: {}"};
 inline constexpr Text kListHolding = {"Copies of the game: {}; copies left behind: {}",
@@ -370,6 +385,8 @@ inline constexpr Text kLooking = {"looking for the game; Wine prefixes looked in
 inline constexpr const Text* kAll[] = {
     &kHelp,
     &kUsageError,
+    &kUnknownArgument,
+    &kUnknownArgumentNear,
     &kPrefixWithoutFolder,
     &kFoundIn,
     &kOnlyLeftBehind,

@@ -834,7 +834,7 @@ def main():
           f"Lutris: {home}/Games/*" in out and f"Steam: {home}/.steam/steam/" in out and
           "Wine prefixes found: 6" in out and "Copies of the game: 3; copies left behind: 2" in out and
           out.index("Wine prefixes found:") < out.index("Places looked in:") and
-          f"file: 1484800 bytes, SHA-256 {sha256_of(states['fresh'])}" in blocks.get("fresh", "") and
+          f"file: 1,484,800 bytes, SHA-256 {sha256_of(states['fresh'])}" in blocks.get("fresh", "") and
           "state: the game file is gone, a copy left behind" in blocks.get("missing", "") and
           all(want in blocks.get(name, "") for name, want in expected.items()) and
           f"Wine runs: {states['fresh']}/dosdevices/c:/Games/Quillbax/quillbax.exe" in out,
@@ -943,7 +943,7 @@ def main():
             texts = [f"(not {encoding}: {error})"] * len(streams)
         russian = ["игра зарегистрирована в нескольких префиксах Wine (всего: 2); ничего не изменено",
                    "Копий игры: 2; остатков старых установок: 0", "Использование: quillbax_ptch",
-                   "принимает только аргументы --non-interactive, --prefix КАТАЛОГ"]
+                   "принимает только аргументы --non-interactive, --prefix ПАПКА"]
         english = ["the game is registered in 2 Wine prefixes; nothing was changed",
                    "Copies of the game: 2; copies left behind: 0", "Usage: quillbax_ptch",
                    "takes no arguments but --non-interactive, --prefix DIR"]

@@ -207,10 +207,10 @@ host="$WINEPREFIX/dosdevices/c:/Program Files (x86)/Квилл Шоу/Quillbax.e
 why="$host: No such file or directory"
 expect "missing file" 1 "" "$not_installed" absent
 make_game 1206709
-why="$host: 1206709 bytes; not the program file of the game release this patch is for"
+why="$host: 1,206,709 bytes; not the program file of the game release this patch is for"
 expect "file one byte short" 2 "" "$unsupported" unchanged
 make_game $size PK
-why="$host: 1484800 bytes; not the program file"
+why="$host: 1,484,800 bytes; not the program file"
 expect "not a Windows program" 2 "" "$unsupported" unchanged
 
 cp "$WINEPREFIX/system.reg" "$work/system.reg.good"
@@ -340,6 +340,10 @@ argument_check "--help: what it does, where it looks, exit statuses" 0 \
 argument_check "--version" 0 "^quillbax_ptch [0-9]+\.[0-9]+\.[0-9]+$" "^$" --version
 argument_check "unknown argument: usage error, nothing touched" 64 "^$" "--help" --undo
 argument_check "a path as argument: usage error" 64 "^$" "--help" 'C:\game\quillbax.exe'
+argument_check "a misspelt option: named, the option meant suggested" 64 "^$" \
+  "unknown argument '--prefx': did you mean --prefix\\?" --prefx /tmp/pfx
+argument_check "a folder alone: --prefix suggested before it" 64 "^$" \
+  "unknown argument '/tmp/pfx': did you mean --prefix '/tmp/pfx'\\?" /tmp/pfx
 argument_check "--help with more: usage error" 64 "^$" "--help" --help --version
 
 # Terminal manners: it waits for Enter only where the person can see the message, and only
@@ -356,7 +360,7 @@ report() {  # report WAIT STATUS TERMINAL [FILE]: such a report
   [ $# -lt 4 ] || text+=$'\n'"== file"$'\n'"$4"
   printf '%s' "$text"
 }
-unsupported_why="quillbax_ptch: $host: 1206709 bytes; not the program file of the game release this patch is for"
+unsupported_why="quillbax_ptch: $host: 1,206,709 bytes; not the program file of the game release this patch is for"
 make_game $size
 # Where it waits, it says so, after the message (and an error's reason).
 seen "at a terminal: shows the message, says it waits for Enter, waits, status 0" \

@@ -126,6 +126,8 @@ std::optional<char> EightBitByte(char32_t c, Charset charset) {
 // What stands for a typographic character that an 8-bit set lacks.
 std::string_view PlainStandIn(char32_t c) {
   switch (c) {
+    case 0x00A0:  // no-break space
+      return " ";
     case 0x00AB:  // «
     case 0x00BB:  // »
     case 0x201C:

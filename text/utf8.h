@@ -31,8 +31,8 @@ bool HasCyrillic(Charset charset);
 
 // UTF-8 text in `charset`. UTF-8 stays as it stands; in the 8-bit sets each character that has
 // a form there takes it, the typographic ones that lack it a plain stand-in (« and » as ", —
-// and – as -, … as ...), and any other, or a byte that is no UTF-8, becomes '?'. In kOther
-// only ASCII passes, the rest as '?'.
+// and – as -, … as ..., a no-break space as a space), and any other, or a byte that is no UTF-8,
+// becomes '?'. In kOther only ASCII passes, the rest as '?'.
 std::string FromUtf8(std::string_view utf8, Charset charset);
 
 // Hands `emit` the UTF-16 units of the code point `code`: one, or a surrogate pair. False as

@@ -134,6 +134,14 @@ TEST(FromUtf8Test, WhatASetLacksHasAPlainStandIn) {
       {"№ «Да» Ґ", Charset::kIso8859_5, "\xf0 \"\xb4\xd0\" ?"},
       {"Ґ і", Charset::kKoi8U, "\xbd \xa6"},
       {"Ґ і", Charset::kKoi8R, "? ?"},
+      // A no-break space where the set has one, else a plain one.
+      {"1\u00a0484", Charset::kKoi8R,
+       "1\x9a"
+       "484"},
+      {"1\u00a0484", Charset::kIso8859_5,
+       "1\xa0"
+       "484"},
+      {"1\u00a0484", Charset::kOther, "1 484"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.utf8));
