@@ -6,7 +6,7 @@ Every command line a page quotes for the Linux program (`./quillbax_ptch …` or
 each option is one `--help` lists, with the value it asks for; run by bash in a player's home,
 from the folder the page's `cd` names (~/Downloads where it names none), where the program was
 downloaded and which is not on PATH (so a bare `quillbax_ptch --list` is not found), with each
-prefix the command names holding the game, it ends with status 0. DIR, КАТАЛОГ and '…'
+prefix the command names holding the game, it ends with status 0. DIR, ПАПКА, КАТАЛОГ and '…'
 stand for a prefix the player names; `~` is the home.
 """
 import os
@@ -18,7 +18,7 @@ import sys
 
 PROGRAM, WORK, PAGES = os.path.realpath(sys.argv[1]), sys.argv[2], sys.argv[3:]
 HERE = os.path.dirname(os.path.realpath(__file__))
-PLACEHOLDERS = ("DIR", "КАТАЛОГ", "'…'")
+PLACEHOLDERS = ("DIR", "ПАПКА", "КАТАЛОГ", "'…'")
 COMMAND = re.compile(r"^(\./)?quillbax_ptch(\s|$)")
 
 
