@@ -25,7 +25,7 @@ PAGES = {"english": "README.md", "russian": "README.ru.md"}
 # The texts said after a failure, as the reason or a part of it (the system's errors and why
 # Wine would open no file follow a path's reason).
 REASONS = [
-    "kUsageError", "kPrefixWithoutFolder", "kOnlyLeftBehind", "kSeveral", "kNotAPrefix",
+    "kUsageError", "kUnknownArgument", "kPrefixWithoutFolder", "kOnlyLeftBehind", "kSeveral", "kNotAPrefix",
     "kLeadsToNoPrefix", "kRelativeWinePrefix", "kNoHome", "kNoPrefixFound", "kNotFound",
     "kErrorNoEntry", "kErrorAccess", "kErrorNotPermitted", "kErrorReadOnly", "kErrorBusy",
     "kErrorNoSpace", "kErrorIo", "kErrorNotFolder", "kErrorNameTooLong", "kErrorTooManyLinks",
