@@ -86,8 +86,14 @@ class Worded {
   std::string indent_;
 };
 
-// Which prefix a run takes, for --list: a line, and a line for each one passed over, worded
-// from what `judged` found there.
+// The prefix passed over as `left`, and why, in a line, from what `judged` found there.
+std::string LeftBehindLine(const launchers::LeftBehind& left, const PrefixJudge& judged) {
+  return Say(texts::kLeftBehind, {Shown(left.prefix.folder), left.prefix.launcher,
+                                  LeftBehindReason(judged.state(left.prefix.folder))});
+}
+
+// Which prefix a run takes, for --list: a line, and a line for each one passed over
+// (LeftBehindLine).
 std::string Taken(const launchers::PrefixDecision& decision, const PrefixJudge& judged) {
   std::string text;
   const std::vector<launchers::LeftBehind>* left_behind = nullptr;
@@ -100,10 +106,7 @@ std::string Taken(const launchers::PrefixDecision& decision, const PrefixJudge& 
   }
   if (left_behind) {
     for (const launchers::LeftBehind& left : *left_behind) {
-      text += "  " +
-              Say(texts::kLeftBehind, {Shown(left.prefix.folder), left.prefix.launcher,
-                                       LeftBehindReason(judged.state(left.prefix.folder))}) +
-              "\n";
+      text += "  " + LeftBehindLine(left, judged) + "\n";
     }
   }
   return text;
@@ -132,9 +135,7 @@ void ReportFoundPrefix(const launchers::FoundPrefix& prefix, bool copy) {
 void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind,
                       const PrefixJudge& judged) {
   for (const launchers::LeftBehind& left : left_behind) {
-    SayOnStandardError(
-        Say(texts::kLeftBehind, {Shown(left.prefix.folder), left.prefix.launcher,
-                                 LeftBehindReason(judged.state(left.prefix.folder))}));
+    SayOnStandardError(LeftBehindLine(left, judged));
   }
 }
 
