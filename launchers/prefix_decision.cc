@@ -26,20 +26,20 @@ PrefixDecision DecideAmong(std::vector<FoundPrefix> found, const JudgePrefix& ju
   std::vector<LeftBehind> left_behind;
   std::size_t looked_into = 0;
   for (FoundPrefix& prefix : found) {
-    PrefixVerdict verdict = judge(prefix.folder);
+    const GameCopy copy = judge(prefix.folder);
     if (progress) progress(++looked_into);
-    if (verdict.copy == GameCopy::kCopy) {
+    if (copy == GameCopy::kCopy) {
       copies.push_back(std::move(prefix));
-    } else if (verdict.copy != GameCopy::kNotRegistered) {
-      left_behind.push_back({std::move(prefix), std::move(verdict)});
+    } else if (copy != GameCopy::kNotRegistered) {
+      left_behind.push_back({std::move(prefix), copy});
     }
   }
   if (copies.size() > 1) return SeveralPrefixes{std::move(copies), std::move(left_behind)};
   if (copies.size() == 1) return OnePrefix{std::move(copies.front()), std::move(left_behind)};
   if (left_behind.empty()) return NoPrefix{NoPrefix::Why::kNotFound, found.size()};
-  const auto telling = std::find_if(
-      left_behind.begin(), left_behind.end(),
-      [](const LeftBehind& left) { return left.verdict.copy == GameCopy::kUnsupported; });
+  const auto telling =
+      std::find_if(left_behind.begin(), left_behind.end(),
+                   [](const LeftBehind& left) { return left.copy == GameCopy::kUnsupported; });
   const auto taken = telling != left_behind.end() ? telling : left_behind.begin();
   OnePrefix one{std::move(taken->prefix), {}, false};
   left_behind.erase(taken);

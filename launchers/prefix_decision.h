@@ -26,18 +26,16 @@ enum class GameCopy {
   kFileMissing,    // registered, but its game file is gone: a copy left behind
   kUnsupported,    // registered, with a game file that is not a supported version: left behind
 };
-struct PrefixVerdict {
-  GameCopy copy = GameCopy::kNotRegistered;
-  std::string why;  // for a copy left behind: what is wrong with its game file
-};
-using JudgePrefix = std::function<PrefixVerdict(const std::string& prefix)>;
+// What the prefix at `prefix` holds of the game: all the decision needs. Why a copy is left
+// behind is the judge's to keep, and the front end's to word.
+using JudgePrefix = std::function<GameCopy(const std::string& prefix)>;
 // Told, as the search goes on, how many of the prefixes found it has looked into so far.
 using SearchProgress = std::function<void(std::size_t looked_into)>;
 
 // A registered prefix passed over because it holds no copy of the game that may be patched.
 struct LeftBehind {
   FoundPrefix prefix;
-  PrefixVerdict verdict;
+  GameCopy copy;  // kFileMissing or kUnsupported
 };
 
 // The prefix to patch: named by the user (`launcher` empty), or the one the search found: the

@@ -24,7 +24,7 @@ TEST(PrefixDecision, NamedThenWinePrefixThenTheOneTheSearchFinds) {
   const UserFolders folders{home, home + "/.local/share", home + "/.config", {}};
   std::set<std::string> holding;
   const auto holds = [&holding](const std::string& prefix) {
-    return PrefixVerdict{holding.contains(prefix) ? GameCopy::kCopy : GameCopy::kNotRegistered, {}};
+    return holding.contains(prefix) ? GameCopy::kCopy : GameCopy::kNotRegistered;
   };
 
   PrefixDecision decision = DecidePrefix({"/named", "/from-variable", folders}, holds);
@@ -95,7 +95,7 @@ TEST(PrefixDecision, CopiesLeftBehindStandInNoCopysWay) {
         found,
         [&](const std::string& prefix) {
           ++judged;
-          return PrefixVerdict{holds.at(prefix), "why " + prefix};
+          return holds.at(prefix);
         },
         [&](std::size_t looked_into) {
           EXPECT_EQ(looked_into, judged);
@@ -103,9 +103,9 @@ TEST(PrefixDecision, CopiesLeftBehindStandInNoCopysWay) {
         });
     EXPECT_EQ(told, c.copies.size());
     std::string taken, left;
-    const auto name_left = [&left](const std::vector<LeftBehind>& all) {
+    const auto name_left = [&left, &holds](const std::vector<LeftBehind>& all) {
       for (const LeftBehind& l : all) {
-        EXPECT_EQ(l.verdict.why, "why " + l.prefix.folder);
+        EXPECT_EQ(l.copy, holds.at(l.prefix.folder));
         left += l.prefix.folder;
       }
     };

@@ -1,7 +1,9 @@
 #include "linux_program/failure_reason.h"
 
 #include <cstring>
+#include <variant>
 
+#include "linux_program/overloaded.h"
 #include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
@@ -9,6 +11,34 @@
 
 namespace quillbax {
 namespace {
+
+// The kinds of fault the hive and the game's file both meet (kSystemError, kNotRegularFile in
+// each one's Problem), worded alike for either.
+enum class SharedFault { kSystemError, kNotRegularFile };
+std::string SharedFaultWords(const std::string& path, SharedFault fault, int error) {
+  switch (fault) {
+    case SharedFault::kSystemError:
+      return path + ": " + SystemErrorWords(error);
+    case SharedFault::kNotRegularFile:
+      return Say(texts::kNotRegularFile, {path});
+  }
+  return {};
+}
+
+// A game path that led to no host path in `prefix` (shown: the path, where it is Unicode), and
+// `why`.
+std::string UnresolvedPath(const std::optional<std::string>& shown, const std::string& prefix,
+                           const std::string& why) {
+  return shown ? Say(texts::kPathUnresolved, {*shown, prefix, why})
+               : Say(texts::kPathUnresolvedUnshown, {prefix, why});
+}
+
+// What is wrong with the game file found as `game`, as a run words the same file: its fault,
+// else the checks' refusal of a file opened and sized.
+std::string GameFileProblem(const GameFile& game) {
+  if (game.fault) return FileProblem(game.host_path, game.fault);
+  return Say(texts::kNotTheRelease, {game.host_path, ByteCount(game.size.value_or(0))});
+}
 
 std::string Reason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
   if (std::string problem = HiveProblem(registry); !problem.empty()) return problem;
@@ -32,9 +62,9 @@ std::string HiveProblem(const std::string& hive,
   if (!fault) return {};
   switch (fault->problem) {
     case Problem::kSystemError:
-      return hive + ": " + SystemErrorWords(fault->error);
+      return SharedFaultWords(hive, SharedFault::kSystemError, fault->error);
     case Problem::kNotRegularFile:
-      return Say(texts::kNotRegularFile, {hive});
+      return SharedFaultWords(hive, SharedFault::kNotRegularFile, 0);
     case Problem::kNotRegistered:
       return Say(texts::kNotRegisteredThere, {hive});
     case Problem::kNotARegistry:
@@ -49,10 +79,8 @@ std::string HiveProblem(const std::string& hive,
 
 std::string FileProblem(const WineTargetFile& file) {
   if (file.fault() && file.fault()->problem == WineTargetFile::Problem::kUnresolved) {
-    const std::optional<std::string> shown = Utf16ToUtf8(file.game_path());
-    const std::string why = file.refusal() ? Explain(*file.refusal()) : std::string();
-    return shown ? Say(texts::kPathUnresolved, {*shown, file.prefix(), why})
-                 : Say(texts::kPathUnresolvedUnshown, {file.prefix(), why});
+    return UnresolvedPath(Utf16ToUtf8(file.game_path()), file.prefix(),
+                          file.refusal() ? Explain(*file.refusal()) : std::string());
   }
   return FileProblem(file.host_path(), file.fault());
 }
@@ -63,7 +91,7 @@ std::string FileProblem(const std::string& path,
   if (!fault) return {};
   switch (fault->problem) {
     case Problem::kSystemError:
-      return path + ": " + SystemErrorWords(fault->error);
+      return SharedFaultWords(path, SharedFault::kSystemError, fault->error);
     case Problem::kPathNotUnicode:
       return Say(texts::kPathNotUnicode);
     case Problem::kUnresolved:
@@ -71,7 +99,7 @@ std::string FileProblem(const std::string& path,
     case Problem::kInUse:
       return Say(texts::kInUse, {path});
     case Problem::kNotRegularFile:
-      return Say(texts::kNotRegularFile, {path});
+      return SharedFaultWords(path, SharedFault::kNotRegularFile, 0);
     case Problem::kEndsEarly:
       return Say(texts::kEndsEarly, {path});
     case Problem::kWroteNothing:
@@ -83,6 +111,30 @@ std::string FileProblem(const std::string& path,
 std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFile& file) {
   // It quotes paths that come from the hive and the prefix's folder as they stand.
   return Shown(Reason(registry, file));
+}
+
+std::string LeftBehindReason(const PrefixState& state) {
+  const auto of_file = [](const GameFile& game) {
+    return std::visit(Overloaded{
+                          [&game](const GameFile::NotOpenable&) { return GameFileProblem(game); },
+                          [&game](const GameFile::Unsupported&) { return GameFileProblem(game); },
+                          [](const GameFile::Unreadable&) { return std::string(); },
+                          [](const GameFile::Release&) { return std::string(); },
+                      },
+                      game.found);
+  };
+  // It quotes paths that come from the hive and the prefix's folder as they stand, as
+  // FailureReason does.
+  return Shown(std::visit(
+      Overloaded{
+          [](const NotRegistered&) { return std::string(); },
+          [](const NoGamePath& none) { return Say(texts::kEntryNamesNoFile, {none.hive}); },
+          [](const NoGameFile& none) {
+            return UnresolvedPath(none.registered, none.prefix, Explain(none.refusal));
+          },
+          of_file,
+      },
+      state));
 }
 
 }  // namespace quillbax

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "linux_program/prefix_state.h"
 #include "wine_prefix/prefix_file.h"
 #include "wine_prefix/prefix_registry.h"
 
@@ -29,6 +30,11 @@ std::string FileProblem(const std::string& path, const std::optional<WineTargetF
 // system's own error text, control characters shown escaped (see Shown). The run stops at its
 // first failure, so that step is the cause.
 std::string FailureReason(const WinePrefixRegistry& registry, const WineTargetFile& file);
+
+// Why a prefix in `state` was left behind (Verdict: kFileMissing or kUnsupported), in one line
+// as FailureReason gives it for the look that found `state`; empty for a state that is not
+// worded so (no registration, a game file that is the release's).
+std::string LeftBehindReason(const PrefixState& state);
 
 }  // namespace quillbax
 

@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 
+#include "linux_program/prefix_state.h"
 #include "linux_program/texts.h"
 #include "patch/game_location.h"
+#include "patch/patch_table.h"
 #include "patch/run.h"
 #include "platform/handles-posix.h"
 #include "test/stand_in_prefix.h"
@@ -93,6 +95,73 @@ TEST_F(WinePrefixTest, FailureReasonNamesTheStepThatFailed) {
     WineTargetFile file(prefix.path().string());
     EXPECT_NE(PatchGame(registry, file), Outcome::kPatched);
     EXPECT_EQ(FailureReason(registry, file), c.reason);
+  }
+}
+
+// A prefix the search found is judged by what a look finds there, without writing; a copy left
+// behind (its game file gone, or another version) is named with the reason the look met, in the
+// words a run gives: the first step that failed and what it failed on.
+TEST_F(WinePrefixTest, LeftBehindReasonSaysWhatTheLookFound) {
+  namespace fs = std::filesystem;
+  using launchers::GameCopy;
+  const fs::path folder = dir_.path() / "prefix";
+  const std::string hive = (folder / "system.reg").string();
+  const std::string game = (folder / "dosdevices" / "c:" / "q.exe").string();
+  const std::string at_c = "@=\"C:\\\\q.exe\"\n";
+  std::string release(kMinTargetSize, '\0');
+  release[0] = 'M';
+  release[1] = 'Z';
+  struct Case {
+    const char* name;
+    std::string system_reg;
+    // Its bytes; "|" for a FIFO, "/" for a folder, "" for none, "2" for two files whose names
+    // differ only in case.
+    std::string game_file;
+    GameCopy copy;
+    std::string reason;  // for a copy left behind
+  };
+  const Case cases[] = {
+      {"no registration", kHeader, "", GameCopy::kNotRegistered, ""},
+      {"the entry names no file", Hive("@=\"\"\n"), "", GameCopy::kFileMissing,
+       Say(texts::kEntryNamesNoFile, {hive})},
+      {"the entry is a number", Hive("@=dword:00000001\n"), "", GameCopy::kFileMissing,
+       Say(texts::kEntryNamesNoFile, {hive})},
+      {"a drive the prefix lacks", Hive("@=\"Q:\\\\q.exe\"\n"), "", GameCopy::kFileMissing,
+       Say(texts::kPathUnresolved,
+           {"Q:\\q.exe", folder.string(), Explain(wine::PathRefusal::kMissingDrive)})},
+      {"a path that is no Unicode", Hive("@=\"C:\\\\\\xd800.exe\"\n"), "", GameCopy::kFileMissing,
+       Say(texts::kPathUnresolvedUnshown,
+           {folder.string(), Explain(wine::PathRefusal::kNotUnicode)})},
+      {"the game file is missing", Hive(at_c), "", GameCopy::kFileMissing,
+       game + ": No such file or directory"},
+      {"the game file is another", Hive(at_c), "MZ short", GameCopy::kUnsupported,
+       Say(texts::kNotTheRelease, {game, "8 bytes"})},
+      {"the game file is a FIFO", Hive(at_c), "|", GameCopy::kUnsupported,
+       Say(texts::kNotRegularFile, {game})},
+      {"the game file is a folder", Hive(at_c), "/", GameCopy::kUnsupported,
+       Say(texts::kNotRegularFile, {game})},
+      {"the release", Hive(at_c), release, GameCopy::kCopy, ""},
+      {"two files that differ in case", Hive(at_c), "2", GameCopy::kCopy, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    const StandInPrefix prefix(folder);
+    prefix.WriteSystemReg(c.system_reg);
+    const fs::path stored = prefix.drive_c() / "q.exe";
+    if (c.game_file == "|") {
+      ASSERT_EQ(::mkfifo(stored.c_str(), 0644), 0);
+    } else if (c.game_file == "/") {
+      fs::create_directory(stored);
+    } else if (c.game_file == "2") {
+      std::ofstream(stored, std::ios::binary) << release;
+      std::ofstream(prefix.drive_c() / "Q.EXE", std::ios::binary) << release;
+    } else if (!c.game_file.empty()) {
+      std::ofstream(stored, std::ios::binary) << c.game_file;
+    }
+    const PrefixState state = ExaminePrefix(folder.string());
+    EXPECT_EQ(Verdict(state), c.copy);
+    EXPECT_EQ(LeftBehindReason(state), c.reason);
   }
 }
 

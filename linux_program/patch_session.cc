@@ -8,6 +8,7 @@
 #include "linux_program/desktop_dialog.h"
 #include "linux_program/dialog.h"
 #include "linux_program/failure_reason.h"
+#include "linux_program/named_prefix.h"
 #include "linux_program/prefix_report.h"
 #include "linux_program/prefix_state.h"
 #include "linux_program/search_progress.h"
@@ -38,9 +39,11 @@ int Tell(const std::optional<Displays>& desktop, bool interactive, Outcome outco
 // Patches the game in the prefix that `folder` is or is inside, as TakeNamedPrefix finds it.
 int Patch(const std::optional<Displays>& desktop, bool interactive, const std::string& folder) {
   const NamedPrefix taken = TakeNamedPrefix(folder);
-  if (!taken.prefix) return Tell(desktop, interactive, Outcome::kNotRegistered, taken.why_none);
-  if (!taken.note.empty()) SayOnStandardError(taken.note);
-  const std::string& prefix = *taken.prefix;
+  if (!taken.prefix()) {
+    return Tell(desktop, interactive, Outcome::kNotRegistered, NoPrefixThere(taken));
+  }
+  if (const std::string note = TakenPrefixNote(taken); !note.empty()) SayOnStandardError(note);
+  const std::string& prefix = *taken.prefix();
   // The registration stays open until the message is dismissed, as a run keeps it; in a
   // prefix's hive that holds nothing open.
   WinePrefixRegistry registry(prefix);
@@ -67,17 +70,19 @@ int PatchTheGame(const launchers::PrefixSources& sources, bool interactive,
   // says --non-interactive gets the terminal's answers whatever the display.
   const std::optional<Displays> desktop = interactive ? DesktopSession() : std::nullopt;
   SearchProgressReport progress(desktop);
+  // It keeps what each prefix holds, which the prefixes passed over are worded from.
+  PrefixJudge judge;
   const launchers::PrefixDecision decision =
-      launchers::DecidePrefix(sources, JudgePrefix, std::ref(progress));
+      launchers::DecidePrefix(sources, std::ref(judge), std::ref(progress));
   progress.Close();
   using Answer = DesktopAnswer::Kind;
   if (const auto* one = std::get_if<launchers::OnePrefix>(&decision)) {
-    ReportLeftBehind(one->left_behind);
+    ReportLeftBehind(one->left_behind, judge);
     if (one->searched()) ReportFoundPrefix(one->prefix, one->copy);
     return Patch(desktop, interactive, one->prefix.folder);
   }
   if (const auto* several = std::get_if<launchers::SeveralPrefixes>(&decision)) {
-    ReportLeftBehind(several->left_behind);
+    ReportLeftBehind(several->left_behind, judge);
     if (desktop) {
       const DesktopAnswer answer = AskWhichPrefix(*desktop, several->prefixes);
       if (answer.kind == Answer::kPicked) {

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -12,26 +10,19 @@
 #include "linux_program/command_line.h"
 #include "linux_program/failure_reason.h"
 #include "linux_program/file_digest.h"
+#include "linux_program/named_prefix.h"
+#include "linux_program/overloaded.h"
 #include "linux_program/prefix_state.h"
 #include "linux_program/search_progress.h"
 #include "linux_program/system_error.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "patch/patcher.h"
-#include "wine_prefix/prefix_folder.h"
 #include "wine_prefix/prefix_registry.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
 namespace {
-
-// One visitor of a variant's alternatives from several lambdas.
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 // A prefix's holding in words for --list, a line each, each starting with `indent`.
 class Worded {
@@ -95,8 +86,15 @@ class Worded {
   std::string indent_;
 };
 
-// Which prefix a run takes, for --list: a line, and a line for each one passed over.
-std::string Taken(const launchers::PrefixDecision& decision) {
+// The prefix passed over as `left`, and why, in a line, from what `judged` found there.
+std::string LeftBehindLine(const launchers::LeftBehind& left, const PrefixJudge& judged) {
+  return Say(texts::kLeftBehind, {Shown(left.prefix.folder), left.prefix.launcher,
+                                  LeftBehindReason(judged.state(left.prefix.folder))});
+}
+
+// Which prefix a run takes, for --list: a line, and a line for each one passed over
+// (LeftBehindLine).
+std::string Taken(const launchers::PrefixDecision& decision, const PrefixJudge& judged) {
   std::string text;
   const std::vector<launchers::LeftBehind>* left_behind = nullptr;
   if (const auto* one = std::get_if<launchers::OnePrefix>(&decision)) {
@@ -108,48 +106,13 @@ std::string Taken(const launchers::PrefixDecision& decision) {
   }
   if (left_behind) {
     for (const launchers::LeftBehind& left : *left_behind) {
-      text += "  " +
-              Say(texts::kLeftBehind,
-                  {Shown(left.prefix.folder), left.prefix.launcher, left.verdict.why}) +
-              "\n";
+      text += "  " + LeftBehindLine(left, judged) + "\n";
     }
   }
   return text;
 }
 
-// `path` with its "." and ".." taken as text and no separator at its end: what a reader takes it
-// to name, which the kernel may not, where a link comes before a "..".
-std::string AsRead(const std::string& path) {
-  std::string text = std::filesystem::path(path).lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
-
 }  // namespace
-
-NamedPrefix TakeNamedPrefix(const std::string& named) {
-  const wine::PrefixLookup lookup = wine::FindPrefixFolder(named);
-  if (const auto* nothing = std::get_if<wine::NothingThere>(&lookup)) {
-    return {std::nullopt, {}, Shown(named) + ": " + SystemErrorWords(nothing->error)};
-  }
-  // The folder is named by what it resolves to; where a link made that another folder than the
-  // name reads as, by both.
-  const auto read_so = [&named](const std::string& resolved) { return AsRead(named) == resolved; };
-  if (const auto* none = std::get_if<wine::NotAPrefix>(&lookup)) {
-    return {std::nullopt,
-            {},
-            Shown(read_so(none->resolved) ? Say(texts::kNotAPrefix, {none->resolved})
-                                          : Say(texts::kLeadsToNoPrefix, {named, none->resolved}))};
-  }
-  const auto& found = std::get<wine::PrefixFolder>(lookup);
-  NamedPrefix taken{found.folder, {}, {}};
-  if (found.inside) {
-    taken.note = Shown(read_so(found.resolved)
-                           ? Say(texts::kInsidePrefix, {found.resolved, found.folder})
-                           : Say(texts::kLeadsInsidePrefix, {named, found.resolved, found.folder}));
-  }
-  return taken;
-}
 
 std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& command) {
   switch (none.why) {
@@ -169,10 +132,10 @@ void ReportFoundPrefix(const launchers::FoundPrefix& prefix, bool copy) {
                          {Shown(prefix.folder), prefix.launcher}));
 }
 
-void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind) {
+void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind,
+                      const PrefixJudge& judged) {
   for (const launchers::LeftBehind& left : left_behind) {
-    SayOnStandardError(Say(texts::kLeftBehind,
-                           {Shown(left.prefix.folder), left.prefix.launcher, left.verdict.why}));
+    SayOnStandardError(LeftBehindLine(left, judged));
   }
 }
 
@@ -194,11 +157,13 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
     // The prefix a run takes, found as a run finds it.
     if (sources.wine_prefix->starts_with("/")) {
       const NamedPrefix taken = TakeNamedPrefix(*sources.wine_prefix);
-      if (!taken.prefix) {
-        text += "  " + taken.why_none + "\n";
+      if (const std::string* prefix = taken.prefix()) {
+        if (const std::string note = TakenPrefixNote(taken); !note.empty()) {
+          text += "  " + note + "\n";
+        }
+        text += std::visit(Worded("  "), ExaminePrefix(*prefix));
       } else {
-        if (!taken.note.empty()) text += "  " + taken.note + "\n";
-        text += std::visit(Worded("  "), ExaminePrefix(*taken.prefix).holding);
+        text += "  " + NoPrefixThere(taken) + "\n";
       }
     }
     text += "\n";
@@ -210,23 +175,23 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
     const launchers::PrefixSearch search = launchers::FindLauncherPrefixes(*sources.user_folders);
     text += Say(texts::kListFound, {std::to_string(search.prefixes.size())}) + "\n";
     std::size_t copies = 0, left_behind = 0;
-    std::map<std::string, launchers::PrefixVerdict> verdicts;
+    // Each prefix is looked at once, by the judge the decision below is given what it found.
+    PrefixJudge judge;
     // A slow look says so on a terminal, as a run's search does; the report is on standard
     // output, which stays clean of it.
     SearchProgressReport progress(std::nullopt);
     std::size_t looked_into = 0;
     for (const launchers::FoundPrefix& prefix : search.prefixes) {
       text += "  " + Shown(prefix.folder) + " (" + prefix.launcher + ")\n";
-      PrefixState state = ExaminePrefix(prefix.folder);
+      const launchers::GameCopy copy = judge(prefix.folder);
       progress(++looked_into);
-      text += std::visit(Worded("    "), state.holding);
+      text += std::visit(Worded("    "), judge.state(prefix.folder));
       // Counted as the decision counts them.
-      if (state.verdict.copy == launchers::GameCopy::kCopy) {
+      if (copy == launchers::GameCopy::kCopy) {
         ++copies;
-      } else if (state.verdict.copy != launchers::GameCopy::kNotRegistered) {
+      } else if (copy != launchers::GameCopy::kNotRegistered) {
         ++left_behind;
       }
-      verdicts[prefix.folder] = std::move(state.verdict);
     }
     progress.Close();
     // Appended piece by piece: GCC 12 at -O3 takes "\n" + string for an overlapping copy
@@ -237,8 +202,11 @@ int ListPrefixes(const launchers::PrefixSources& sources) {
     // Which a run would take, by the rule a run follows; where $WINEPREFIX is set, the run
     // takes that instead, as said above.
     if (!sources.wine_prefix) {
-      text += Taken(launchers::DecideAmong(
-          search.prefixes, [&](const std::string& prefix) { return verdicts.at(prefix); }));
+      text += Taken(launchers::DecideAmong(search.prefixes,
+                                           [&judge](const std::string& prefix) {
+                                             return Verdict(judge.state(prefix));
+                                           }),
+                    judge);
     }
     text += '\n';
     text += Say(texts::kListPlaces) + "\n";

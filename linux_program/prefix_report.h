@@ -1,25 +1,13 @@
 #ifndef QUILLBAX_LINUX_PROGRAM_PREFIX_REPORT_H_
 #define QUILLBAX_LINUX_PROGRAM_PREFIX_REPORT_H_
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "launchers/prefix_decision.h"
+#include "linux_program/prefix_state.h"
 
 namespace quillbax {
-
-// The prefix that a folder named as the prefix (--prefix, WINEPREFIX, the folder chooser's
-// answer; absolute) leads to, found as wine::FindPrefixFolder finds it: a run patches there and
-// --list looks there.
-struct NamedPrefix {
-  std::optional<std::string> prefix;  // nothing where the folder leads to no prefix
-  // With a prefix: which prefix was taken, in a line, where the folder named resolves to a
-  // folder or file inside it; else empty (a link to the prefix itself needs no word).
-  std::string note;
-  std::string why_none;  // without a prefix: why, in a line
-};
-NamedPrefix TakeNamedPrefix(const std::string& named);
 
 // Why there is no prefix to patch, and what to do, in a few lines for the person at the
 // terminal; `command` starts the program as it was started (CommandAsStarted).
@@ -29,8 +17,10 @@ std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& c
 // only a copy left behind, which is never announced as the game found.
 void ReportFoundPrefix(const launchers::FoundPrefix& prefix, bool copy);
 
-// Names on standard error each prefix passed over, and why.
-void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind);
+// Names on standard error each prefix passed over, and why, from what `judged`, the judge of
+// the decision, found there.
+void ReportLeftBehind(const std::vector<launchers::LeftBehind>& left_behind,
+                      const PrefixJudge& judged);
 
 // Lists `several` on standard error, each with its launcher and the command that picks it
 // (`command`, then --prefix and the folder); the exit status.

@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <utility>
 
-#include "linux_program/failure_reason.h"
+#include "linux_program/overloaded.h"
 #include "patch/game_location.h"
 #include "patch/game_path.h"
 #include "text/utf8.h"
@@ -15,29 +14,19 @@
 namespace quillbax {
 
 PrefixState ExaminePrefix(const std::string& prefix) {
-  using launchers::GameCopy;
   WinePrefixRegistry registry(prefix);
   WineTargetFile file(prefix, WineTargetFile::Access::kReadOnly);
   GamePath path;
   const std::optional<Outcome> failure = LocateGame(registry, path);
   if (failure == Outcome::kNotRegistered) {
-    return {NotRegistered{registry.hive_path(), registry.fault()}, {}};
+    return NotRegistered{registry.hive_path(), registry.fault()};
   }
-  if (failure || path.empty()) {
-    return {NoGamePath{}, {GameCopy::kFileMissing, FailureReason(registry, file)}};
-  }
+  if (failure || path.empty()) return NoGamePath{registry.hive_path()};
   const std::optional<std::string> registered = Utf16ToUtf8(path.view());
   // The path is resolved once, by the file's own open, as a run's open resolves it.
   const TargetState target = InspectTarget(file, path);
-  if (file.refusal()) {
-    // Files whose names differ only in case are there; Wine runs one of them.
-    return {NoGameFile{registered, *file.refusal()},
-            file.refusal() == wine::PathRefusal::kAmbiguousCase
-                ? launchers::PrefixVerdict{GameCopy::kCopy, {}}
-                : launchers::PrefixVerdict{GameCopy::kFileMissing, FailureReason(registry, file)}};
-  }
+  if (file.refusal()) return NoGameFile{prefix, registered, *file.refusal()};
   GameFile game{registered, file.host_path(), file.fault(), file.size(), GameFile::NotOpenable{}};
-  launchers::PrefixVerdict verdict{GameCopy::kCopy, {}};
   switch (target) {
     case TargetState::kNotOpenable: {
       struct stat info;
@@ -45,15 +34,12 @@ PrefixState ExaminePrefix(const std::string& prefix) {
                         ::stat(game.host_path.c_str(), &info) != 0 &&
                         (errno == ENOENT || errno == ENOTDIR);
       game.found = GameFile::NotOpenable{gone};
-      if (gone) verdict = {GameCopy::kFileMissing, FailureReason(registry, file)};
       break;
     }
     case TargetState::kUnsupported:
       game.found = GameFile::Unsupported{};
-      verdict = {GameCopy::kUnsupported, FailureReason(registry, file)};
       break;
     case TargetState::kUnreadable:
-      // The release's length, its file there: a run tries it and says what the read said.
       game.found = GameFile::Unreadable{};
       break;
     case TargetState::kNotPatched:
@@ -63,11 +49,36 @@ PrefixState ExaminePrefix(const std::string& prefix) {
                                      PosixTargetFile::WhyNotWritable(game.host_path)};
       break;
   }
-  return {std::move(game), std::move(verdict)};
+  return game;
 }
 
-launchers::PrefixVerdict JudgePrefix(const std::string& prefix) {
-  return ExaminePrefix(prefix).verdict;
+launchers::GameCopy Verdict(const PrefixState& state) {
+  using launchers::GameCopy;
+  const auto of_file = Overloaded{
+      [](const GameFile::NotOpenable& none) {
+        return none.gone ? GameCopy::kFileMissing : GameCopy::kCopy;
+      },
+      [](const GameFile::Unsupported&) { return GameCopy::kUnsupported; },
+      // The release's length, its file there: a run tries it and says what the read said.
+      [](const GameFile::Unreadable&) { return GameCopy::kCopy; },
+      [](const GameFile::Release&) { return GameCopy::kCopy; },
+  };
+  return std::visit(
+      Overloaded{
+          [](const NotRegistered&) { return GameCopy::kNotRegistered; },
+          [](const NoGamePath&) { return GameCopy::kFileMissing; },
+          [](const NoGameFile& none) {
+            // Files whose names differ only in case are there; Wine runs one of them.
+            return none.refusal == wine::PathRefusal::kAmbiguousCase ? GameCopy::kCopy
+                                                                     : GameCopy::kFileMissing;
+          },
+          [&of_file](const GameFile& game) { return std::visit(of_file, game.found); },
+      },
+      state);
+}
+
+launchers::GameCopy PrefixJudge::operator()(const std::string& prefix) {
+  return Verdict(states_.insert_or_assign(prefix, ExaminePrefix(prefix)).first->second);
 }
 
 bool RefusesOnlyWriting(int error) { return error == EROFS || error == EACCES || error == EPERM; }

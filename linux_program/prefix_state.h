@@ -2,6 +2,7 @@
 #define QUILLBAX_LINUX_PROGRAM_PREFIX_STATE_H_
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,9 +22,12 @@ struct NotRegistered {
   std::optional<WinePrefixRegistry::Fault> fault;  // why (kNotRegistered: the hive holds no entry)
 };
 // Registered, but the entry names no file.
-struct NoGamePath {};
+struct NoGamePath {
+  std::string hive;  // the hive's path
+};
 // Registered with a game path that leads to no file.
 struct NoGameFile {
+  std::string prefix;                     // the prefix the path was resolved in
   std::optional<std::string> registered;  // the game path shown; nothing where not Unicode
   wine::PathRefusal refusal;              // why it leads nowhere
 };
@@ -45,24 +49,33 @@ struct GameFile {
   std::optional<std::uint64_t> size;           // where it opened as a regular file
   std::variant<NotOpenable, Unsupported, Unreadable, Release> found;
 };
-using PrefixHolding = std::variant<NotRegistered, NoGamePath, NoGameFile, GameFile>;
 
 // What a prefix holds of the game, found once and without writing: its registration in
 // system.reg, read as the patch reads it, the file Wine would run for it, and that file as a
-// patch would find it. The run's decision and --list both read this one value.
-struct PrefixState {
-  PrefixHolding holding;
-  launchers::PrefixVerdict verdict;
-};
+// patch would find it. The run's decision, the words for a prefix left behind and --list all
+// read this one value.
+using PrefixState = std::variant<NotRegistered, NoGamePath, NoGameFile, GameFile>;
 
 PrefixState ExaminePrefix(const std::string& prefix);
 
-// What the prefix holds of the game: its registration in system.reg, read as the patch reads
-// it, and the game file it names, looked at without changing it. A game file that is there and
-// is the release's (patchable, patched, or held by the running game: never patch another behind
-// its back) is a copy; one that is gone, or another version, a copy left behind. A file that is
+// What a prefix in `state` holds, for the decision. A game file that is there and is the
+// release's (patchable, patched, or held by the running game: never patch another behind its
+// back) is a copy; one that is gone, or another version, a copy left behind. A file that is
 // there but cannot be looked at counts as a copy: nothing says it is not the game.
-launchers::PrefixVerdict JudgePrefix(const std::string& prefix);
+launchers::GameCopy Verdict(const PrefixState& state);
+
+// The judge a decision is given: examines each prefix once and keeps what it holds, so that
+// the prefixes the decision leaves behind are worded from what was found there.
+class PrefixJudge {
+ public:
+  // Examines `prefix`, keeps its state and gives its Verdict.
+  launchers::GameCopy operator()(const std::string& prefix);
+  // The state of `prefix`, which was judged.
+  const PrefixState& state(const std::string& prefix) const { return states_.at(prefix); }
+
+ private:
+  std::map<std::string, PrefixState> states_;
+};
 
 // Whether `error`, from opening the game's file for writing, refuses the writing alone (a
 // read-only file system, no permission, an immutable file), not the reading.
