@@ -69,66 +69,30 @@ class Lines {
   // kind, which spares taking a hive's many value lines one at a time. `wanted` sees the text up
   // to the end of what is buffered, which may run past the header's line or stop short of its
   // end.
+  //
+  // Two steps, in turn: ScanBuffered looks through what is buffered, RefillForSkip reads the
+  // next piece behind what is still to be looked at. Each turn ends the search or reads more
+  // of the file (a refill that reads nothing sets at_end_, and the turn after it ends it), so
+  // it ends within the `most` bytes the file may give; what is held is the section being
+  // passed over, at most `held` bytes and a piece, or one line.
   template <typename Wanted>
   std::optional<std::string_view> NextWantedSection(Wanted wanted, std::size_t held) {
-    std::size_t header = kNone;  // where the line that starts the section being skipped starts
-    std::size_t from = pos_;     // where the lines not looked at yet start
+    Skip skip{.section = kNone, .from = pos_};
     while (true) {
       // Where a NUL byte ends a line is told line by line (Next).
-      if (nul_read_) {
-        if (header != kNone) pos_ = header;
-        return Next();
-      }
-      // A "#" line matters only in a section being skipped: it is looked for up to the next
-      // header.
-      std::size_t bracket = LineStartingWith('[', from, kNone);
-      std::size_t hash = header == kNone ? kNone : LineStartingWith('#', from, bracket);
-      from = text_.size();
-      while (bracket != kNone || hash != kNone) {
-        if (hash == kNone) {
-          const std::size_t line = BlanksBefore(bracket);
-          // (Wine writes an empty line before each header: its line feed tells at once.)
-          if (header != kNone && !(text_[line - 1] == '\n' && text_[line - 2] == '\n')) {
-            pos_ = header;
-            return Next();
-          }
-          if (wanted(text_.substr(bracket + 1))) {
-            pos_ = line;
-            return Next();
-          }
-          header = line;
-          const std::size_t after = bracket + 1;
-          bracket = LineStartingWith('[', after, kNone);
-          hash = LineStartingWith('#', after, bracket);
-          continue;
-        }
-        const Mark mark = ActedOnMarkAt(hash);
-        if (mark == Mark::kYes) {
-          pos_ = header;
-          return Next();
-        }
-        if (mark == Mark::kUnfinished) {
-          from = hash;
-          break;
-        }
-        hash = LineStartingWith('#', hash + 1, bracket);
-      }
+      if (nul_read_) return ReadFrom(skip.section == kNone ? pos_ : skip.section);
+      const std::size_t read_from = ScanBuffered(skip, wanted);
+      if (read_from != kNone) return ReadFrom(read_from);
+      // The file ends in the section being passed over (or before a header): nothing left
+      // in it matters.
       if (at_end_) {
         pos_ = text_.size();
         return std::nullopt;
       }
-      // Keep the skipped section, else the last line, unfinished.
-      std::size_t keep = LineStart(std::min(from, text_.size()));
-      if (header != kNone) {
-        if (text_.size() - header > held) {
-          pos_ = header;
-          return Next();
-        }
-        keep = header;
-        header = 0;
+      if (skip.section != kNone && text_.size() - skip.section > held) {
+        return ReadFrom(skip.section);
       }
-      from -= std::min(from, keep);
-      if (!Refill(keep)) return std::nullopt;
+      if (!RefillForSkip(skip)) return std::nullopt;
     }
   }
 
@@ -169,6 +133,86 @@ class Lines {
                    std::string_view("#arch").starts_with(rest)
                ? Mark::kUnfinished
                : Mark::kNo;
+  }
+
+  // Where the header shortcut stands in the text buffered, as offsets into it. The lines from
+  // pos_ up to `section` (up to `from` while there is none) are passed over for good: sections
+  // that no wanted header starts, each holding no line that IsActedOnMark tells and ending at a
+  // header after an empty line.
+  struct Skip {
+    // Where the line of the header last turned away starts: the section it starts, from there
+    // up to `from`, is the one being passed over, and holds no header but its own and no line
+    // that IsActedOnMark tells. kNone until a header is turned away.
+    std::size_t section;
+    // Where the lines not looked at yet start: `section` (if any) <= `from` <= text_.size().
+    std::size_t from;
+  };
+
+  // Looks through the text buffered from skip.from on for where the lines are to be read one by
+  // one: the line of the first header `wanted` takes, or the header of the section being passed
+  // over where that section may matter (it holds a "#link" or "#arch" line, or a header follows
+  // a line that is not empty). kNone where the text buffered ends first; skip.from is then where
+  // the search goes on once more is read (the start of a "#" line too short to tell, else the
+  // end of the text), and skip.section the section still being passed over.
+  template <typename Wanted>
+  std::size_t ScanBuffered(Skip& skip, Wanted& wanted) const {
+    // The next header, and the next "#" line before it: one matters only in a section being
+    // passed over, and only up to that section's end.
+    std::size_t bracket = LineStartingWith('[', skip.from, kNone);
+    std::size_t hash = skip.section == kNone ? kNone : LineStartingWith('#', skip.from, bracket);
+    skip.from = text_.size();
+    while (true) {
+      // Every line from skip.section up to `hash` (else `bracket`) is known not to matter.
+      if (hash != kNone) {
+        switch (ActedOnMarkAt(hash)) {
+          case Mark::kYes:
+            return skip.section;
+          case Mark::kUnfinished:
+            skip.from = hash;
+            return kNone;
+          case Mark::kNo:
+            hash = LineStartingWith('#', hash + 1, bracket);
+            continue;
+        }
+      }
+      if (bracket == kNone) return kNone;
+      // A header ends the section being passed over.
+      const std::size_t line = BlanksBefore(bracket);
+      if (skip.section != kNone && !FollowsEmptyLine(line)) return skip.section;
+      if (wanted(text_.substr(bracket + 1))) return line;
+      skip.section = line;
+      const std::size_t after = bracket + 1;
+      bracket = LineStartingWith('[', after, kNone);
+      hash = LineStartingWith('#', after, bracket);
+    }
+  }
+
+  // Whether the line at `at` follows an empty line, as Wine writes every header: so no hex
+  // value goes on into it. `at` starts a line after the one at skip.section, so at >= 2.
+  bool FollowsEmptyLine(std::size_t at) const {
+    return text_[at - 1] == '\n' && text_[at - 2] == '\n';
+  }
+
+  // Refills the buffer for the header shortcut, keeping what it has still to look at: the
+  // section being passed over, from its header's line (where reading goes on should the
+  // section come to matter), else the line skip.from stands in, unfinished. What comes before
+  // is dropped, passed over; `skip` moves with the text (a section kept starts it, at 0).
+  bool RefillForSkip(Skip& skip) {
+    std::size_t keep;
+    if (skip.section != kNone) {
+      keep = skip.section;
+      skip.section = 0;
+    } else {
+      keep = LineStart(skip.from);
+    }
+    skip.from -= keep;
+    return Refill(keep);
+  }
+
+  // Reads on line by line from `at`, the start of a line.
+  std::optional<std::string_view> ReadFrom(std::size_t at) {
+    pos_ = at;
+    return Next();
   }
 
   // Where the first `c` from `from` on, before `limit` (kNone: the end of the text), that

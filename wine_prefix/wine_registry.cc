@@ -122,10 +122,16 @@ class KeyLookup {
  private:
   // Notes what the section ending tells of links: whether its key is one and where it leads.
   void NoteLinks();
+  // Whether the section ending is one whose key the links are kept for: one marked a link
+  // here, the key, an ancestor of it (a later section may mark one), or a key already kept.
+  bool MayTellOfLinks() const;
   // Whether `entry`, a link not yet known to, now leads toward the key: to it, an ancestor or a
   // descendant, or to a key at or above another link that leads toward it (a section named
   // through both lands there); if so, it is marked.
   bool MarkIfTowardKey(LinkKey& entry);
+  // Marks, once the links just marked lead toward the key, every link that leads toward it
+  // through them: through one, or to a key above one, or to a link so marked, to no end.
+  void MarkLinksThroughMarked();
   // Whether a section that lands at `lands` (folded, links resolved) reaches the key that way.
   bool LeadsTowardKey(std::u16string_view lands) const;
   // Lets the headers of `path`, a link that leads toward the key, through the filter.
@@ -251,22 +257,40 @@ void KeyLookup::EndSection() {
 }
 
 void KeyLookup::NoteLinks() {
-  const std::u16string& path = section_.path;
-  const bool ancestor = path.size() < folded_key_.size() && Within(folded_key_, path);
-  if (!section_.lines.link && section_.role != Role::kKey && !ancestor && !links_.Find(path)) {
-    return;
-  }
-  LinkKey& entry = links_.Add(path);
+  if (!MayTellOfLinks()) return;
+  LinkKey& entry = links_.Add(section_.path);
   entry.link = entry.link || section_.lines.link;
   if (section_.lines.link_value) links_.SetTarget(entry, *section_.lines.link_value);
+  // A link just marked leads others toward the key too: those that lead through it or to a key
+  // above it, and those that lead to these.
   if (!entry.link || !MarkIfTowardKey(entry)) return;
-  AddLinkTowardKey(path);
-  // Links that lead through this one, or to a key above it, now lead toward the key too, and
-  // so do links that lead to those: each looked at again until no more do.
-  for (std::size_t known = 0; known != toward_key_.size();) {
-    known = toward_key_.size();
-    for (auto& [other_path, other] : links_) {
-      if (other.link && MarkIfTowardKey(other)) AddLinkTowardKey(other_path);
+  AddLinkTowardKey(section_.path);
+  MarkLinksThroughMarked();
+}
+
+bool KeyLookup::MayTellOfLinks() const {
+  const std::u16string& path = section_.path;
+  const bool ancestor = path.size() < folded_key_.size() && Within(folded_key_, path);
+  return section_.lines.link || section_.role == Role::kKey || ancestor || links_.Find(path);
+}
+
+// The fixed point of the marks. A link's mark (toward_key) depends on the others' only through
+// LeadsTowardKey, which holds once its target lands at or above a marked link; which keys are
+// links and where they lead does not change here, and a mark is never taken back (once the
+// filter lets every header through, none is made). So a pass over the links that marks none is
+// the fixed point: a second would see the same marks and make none either. Each pass but the
+// last marks one link or more, each link once at most: at most one pass more than there are
+// links not yet marked, each of them a lookup per link (the links bounded by kMostLinkUnits).
+// The order the links are marked in is the map's, pass by pass; the filter lets the same
+// headers through whatever it is.
+void KeyLookup::MarkLinksThroughMarked() {
+  for (bool marked = true; marked;) {
+    marked = false;
+    for (auto& [path, entry] : links_) {
+      if (entry.link && MarkIfTowardKey(entry)) {
+        AddLinkTowardKey(path);
+        marked = true;
+      }
     }
   }
 }
