@@ -91,7 +91,7 @@ inline constexpr Text kHelp = {
     "\n"
     "Префикс — ПАПКА из --prefix, иначе $WINEPREFIX. Если нет ни того, ни другого, программа\n"
     "ищет тот единственный префикс, где установлена игра, там, где программы запуска игр\n"
-    "держат свои префиксы, и в папках, которые названы в их настройках, в таком порядке\n"
+    "хранят свои префиксы, и в папках, которые указаны в их настройках, в таком порядке\n"
     "(~/.local/share и ~/.config означают $XDG_DATA_HOME и $XDG_CONFIG_HOME, если они заданы;\n"
     "среди библиотек Steam — и те, что перечислены в его файлах libraryfolders.vdf):\n"
     "{}"
@@ -110,10 +110,10 @@ inline constexpr Text kHelp = {
     "\n"
     "Код завершения:\n"
     "  0   музыка в игре включена (или уже была включена); --list, --help и --version\n"
-    "  1   игра не установлена в префикс, или её файл занят\n"
+    "  1   игра не установлена в префикс или её файл занят\n"
     "  2   эта версия игры не поддерживается\n"
     "  3   не удалось прочитать или записать файл игры\n"
-    "  64  неверные аргументы, или копии игры есть в нескольких префиксах (ничего\n"
+    "  64  неверные аргументы или копии игры есть в нескольких префиксах (ничего\n"
     "      не изменено)\n"
     "\n"
     "  --prefix ПАПКА      включить музыку в игре из префикса Wine в ПАПКЕ, больше нигде\n"
@@ -156,7 +156,7 @@ inline constexpr Text kFoundIn = {"the game is in the Wine prefix {} ({})",
                                   "игра найдена в префиксе Wine {} ({})"};
 inline constexpr Text kOnlyLeftBehind = {
     "the game is registered only in the Wine prefix {} ({}), where its copy is left behind",
-    "игра зарегистрирована только в префиксе Wine {} ({}), и там лишь остатки старой установки"};
+    "игра зарегистрирована только в префиксе Wine {} ({}), а там лишь остатки старой установки"};
 inline constexpr Text kLeftBehind = {"passed over {} ({}), a copy left behind: {}",
                                      "пропущен префикс {} ({}): там остатки старой установки — {}"};
 inline constexpr Text kSeveral = {
@@ -195,24 +195,25 @@ inline constexpr Text kNoPrefixFound = {
     "no Wine prefix was found where launchers keep theirs.\n"
     "Where it looked: {} --list\n"
     "If the game is installed in a prefix elsewhere, name it: {} --prefix DIR",
-    "префиксы Wine не найдены там, где их держат программы запуска (лаунчеры).\n"
-    "Где искались: {} --list\n"
+    "префиксы Wine не найдены там, где их хранят программы запуска (лаунчеры).\n"
+    "Где программа искала, покажет команда: {} --list\n"
     "Если игра установлена в префикс в другом месте, укажите его: {} --prefix ПАПКА"};
 inline constexpr Text kNotFound = {
     "Wine prefixes found: {}; the game is registered in none of them.\n"
     "Where it looked and what each holds: {} --list\n"
     "If the game is installed in a prefix elsewhere, name it: {} --prefix DIR",
     "найдено префиксов Wine: {}; ни в одном из них игра не зарегистрирована.\n"
-    "Где искались и что в каждом: {} --list\n"
+    "Где программа искала и что нашла, покажет команда: {} --list\n"
     "Если игра установлена в префикс в другом месте, укажите его: {} --prefix ПАПКА"};
 
 // --list.
 inline constexpr Text kListWinePrefix = {
     "WINEPREFIX names {}: without --prefix, the game is patched there and nowhere is searched.",
-    "WINEPREFIX указывает на {}: без --prefix музыка включается там, и больше нигде не ищется."};
+    "WINEPREFIX указывает на {}: без --prefix музыка включается в этом префиксе; в других "
+    "местах программа не ищет."};
 inline constexpr Text kListNoHome = {"No home folder: nowhere to search.",
                                      "Нет домашней папки: искать негде."};
-inline constexpr Text kListPlaces = {"Places looked in:", "Где искались префиксы:"};
+inline constexpr Text kListPlaces = {"Places looked in:", "Места поиска:"};
 inline constexpr Text kListFound = {"Wine prefixes found: {}", "Найдено префиксов Wine: {}"};
 inline constexpr Text kListHolding = {"Copies of the game: {}; copies left behind: {}",
                                       "Копий игры: {}; остатков старых установок: {}"};
@@ -221,34 +222,33 @@ inline constexpr Text kListTaken = {"A run without --prefix takes {} ({})",
 inline constexpr Text kListWouldAsk = {
     "A run without --prefix patches none of the {} copies of the game: it asks which (from a "
     "terminal, it lists them)",
-    "Запуск без --prefix не включит музыку ни в одной из {} копий игры, а спросит, в какой (из "
-    "терминала — "
-    "покажет их список)"};
-inline constexpr Text kListNotRegistered = {"not registered: {}", "игра не зарегистрирована: {}"};
+    "Запуск без --prefix не включит музыку ни в одной из копий игры (всего: {}), а спросит, в "
+    "какой (из терминала — покажет их список)"};
+inline constexpr Text kListNotRegistered = {"not registered ({})", "игра не зарегистрирована ({})"};
 inline constexpr Text kListNoEntry = {
     "not registered (no App Paths entry for its program)",
     "игра не зарегистрирована (нет записи App Paths для её программы)"};
 inline constexpr Text kListNoPath = {"registered, but the App Paths entry names no file",
                                      "зарегистрирована, но в записи App Paths не указан файл"};
 inline constexpr Text kListRegistered = {"registered: {}", "зарегистрирована: {}"};
-inline constexpr Text kListNotUnicode = {"(not valid Unicode)", "(не текст Unicode)"};
+inline constexpr Text kListNotUnicode = {"(not valid Unicode)", "(не текст в Unicode)"};
 inline constexpr Text kListNoFile = {"no file Wine would run: {}", "Wine не найдёт файл игры: {}"};
 inline constexpr Text kListRuns = {"Wine runs: {}", "Wine запускает: {}"};
-inline constexpr Text kListCannotPatch = {"state: cannot be patched now: {}",
-                                          "состояние: сейчас включить музыку нельзя: {}"};
+inline constexpr Text kListCannotPatch = {"state: cannot be patched now ({})",
+                                          "состояние: сейчас включить музыку нельзя ({})"};
 inline constexpr Text kListFile = {"file: {}, SHA-256 {}", "файл: {}, SHA-256 {}"};
-inline constexpr Text kListGone = {"state: the game file is gone, a copy left behind: {}",
-                                   "состояние: файла игры нет, это остатки старой установки: {}"};
-inline constexpr Text kListNotWritable = {"a run cannot write it: {}",
-                                          "запуск не сможет его записать: {}"};
+inline constexpr Text kListGone = {"state: a copy left behind, its game file gone ({})",
+                                   "состояние: остатки старой установки, файла игры нет ({})"};
+inline constexpr Text kListNotWritable = {"a run cannot write it ({})",
+                                          "патч не сможет изменить этот файл ({})"};
 inline constexpr Text kListNothingToWrite = {
     "a run cannot write it, and need not: it writes nothing and says the music is on",
     "патч не сможет изменить этот файл, но это и не нужно: он ничего не запишет и сообщит, что "
     "музыка включена"};
 inline constexpr Text kListUnsupported = {"state: not a supported version of the game",
                                           "состояние: эта версия игры не поддерживается"};
-inline constexpr Text kListUnreadable = {"state: cannot be read: {}",
-                                         "состояние: файл не читается: {}"};
+inline constexpr Text kListUnreadable = {"state: cannot be read ({})",
+                                         "состояние: файл не читается ({})"};
 inline constexpr Text kListNotPatched = {"state: not patched yet",
                                          "состояние: музыка ещё не включена"};
 inline constexpr Text kListPatched = {"state: already patched", "состояние: музыка уже включена"};
@@ -271,8 +271,9 @@ inline constexpr Text kErrorReadOnly = {
     "Read-only file system. If the game is on a Windows partition, Windows' Fast Startup or "
     "hibernation may have left it in use: shut Windows down fully (hold Shift while choosing "
     "Shut down), or run quillbax_ptch.exe in Windows",
-    "файловая система доступна только для чтения. Если игра на разделе Windows, его может "
-    "держать быстрый запуск или спящий режим Windows: полностью завершите работу Windows "
+    "файловая система доступна только для чтения. Если игра на разделе Windows, раздел может "
+    "быть заблокирован быстрым запуском или гибернацией Windows: полностью завершите работу "
+    "Windows "
     "(удерживая Shift, выберите «Завершение работы») или запустите quillbax_ptch.exe в Windows"};
 inline constexpr Text kErrorBusy = {"Device or resource busy: close the game and try again",
                                     "файл занят: закройте игру и попробуйте ещё раз"};
@@ -295,14 +296,14 @@ inline constexpr Text kNotRegisteredThere = {
     "{}: игра там не зарегистрирована (нет записи App Paths для её программы)"};
 inline constexpr Text kNotARegistry = {
     "{}: cannot be read as a Wine registry, or the game's entry does not parse",
-    "{}: не читается как реестр Wine, или запись игры в нём повреждена"};
+    "{}: не читается как реестр Wine или запись игры в нём повреждена"};
 inline constexpr Text kLinksInACircle = {
     "{}: the registry links on the way to the game's entry go round in a circle, or are more "
     "than Wine follows",
-    "{}: ссылки реестра на пути к записи игры идут по кругу или их больше, чем проходит Wine"};
+    "{}: ссылки реестра на пути к записи игры идут по кругу или их больше, чем допускает Wine"};
 inline constexpr Text kHiveTooLarge = {
     "{}: too large to be a Wine registry (over {} MiB, or too many registry links)",
-    "{}: слишком большой для реестра Wine (больше {} МиБ или слишком много ссылок реестра)"};
+    "{}: слишком большой для реестра Wine (больше {} МБ или слишком много ссылок реестра)"};
 
 // Why the game's file could not be opened, checked or written.
 inline constexpr Text kPathNotUnicode = {"the game path is not valid Unicode text",
@@ -352,10 +353,11 @@ inline constexpr Text kChooseTitle = {"The Quillbax Show: which copy to patch?",
                                       "The Quillbax Show: в какой копии включить музыку?"};
 inline constexpr Text kChooseText = {
     "The game is in {} Wine prefixes. Pick the one to switch the music on in:",
-    "Игра есть в нескольких префиксах Wine ({}). Выберите, в каком включить музыку:"};
+    "Игра есть в нескольких префиксах Wine (всего: {}). Выберите копию, в которой включить "
+    "музыку:"};
 inline constexpr Text kLauncherColumn = {"Launcher", "Программа запуска"};
 inline constexpr Text kPrefixColumn = {"Wine prefix", "Префикс Wine"};
-inline constexpr Text kCancel = {"Cancel", "Отмена"};
+inline constexpr Text kCancel = {"Cancel", "Отменить"};
 inline constexpr Text kChoiceCancelled = {"no prefix was picked; nothing was changed",
                                           "префикс не выбран; ничего не изменено"};
 inline constexpr Text kFolderTitle = {

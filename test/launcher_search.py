@@ -835,7 +835,7 @@ def main():
           "Wine prefixes found: 6" in out and "Copies of the game: 3; copies left behind: 2" in out and
           out.index("Wine prefixes found:") < out.index("Places looked in:") and
           f"file: 1,484,800 bytes, SHA-256 {sha256_of(states['fresh'])}" in blocks.get("fresh", "") and
-          "state: the game file is gone, a copy left behind" in blocks.get("missing", "") and
+          "state: a copy left behind, its game file gone" in blocks.get("missing", "") and
           all(want in blocks.get(name, "") for name, want in expected.items()) and
           f"Wine runs: {states['fresh']}/dosdevices/c:/Games/Quillbax/quillbax.exe" in out,
           out + (result.stderr.decode() if result else ""))
@@ -892,7 +892,7 @@ def main():
           f"registered only in the Wine prefix {prefix} (Wine), where its copy is left behind" in err
           and "the game is in the Wine prefix" not in err and
           f"{shown}: No such file or directory" in err and
-          "state: the game file is gone, a copy left behind" in out and
+          "state: a copy left behind, its game file gone" in out and
           "Copies of the game: 0; copies left behind: 1" in out, err + out)
     if os.geteuid() == 0:
         for name, arrange, words in [
@@ -914,7 +914,7 @@ def main():
             subprocess.run(["chattr", "-i", game], capture_output=True)
             out, err = ran.stdout.decode(), ran.stderr.decode()
             check(f"{name}: --list says a run cannot write it, the run refuses with the same words",
-                  f"a run cannot write it: {shown}: {words}" in out and out.endswith("== 0\n") and
+                  f"a run cannot write it ({shown}: {words}" in out and out.endswith("== 0\n") and
                   f"{shown}: {words}" in err and err.endswith("== 1\n") and
                   patched_prefixes(home) == [], out + err)
     else:
@@ -1010,8 +1010,8 @@ def main():
     err = text_of(result)
     check("not found, in Russian: the fixed message, then the reason in Russian",
           result is not None and result.returncode == 1 and "Не установлена на вашем компьютере" in err and
-          "префиксы Wine не найдены там, где их держат программы запуска (лаунчеры)." in err and
-          f"Где искались: {PROGRAM} --list" in err, err)
+          "префиксы Wine не найдены там, где их хранят программы запуска (лаунчеры)." in err and
+          f"Где программа искала, покажет команда: {PROGRAM} --list" in err, err)
 
     # The reasons a named prefix is refused, in Russian too.
     home = new_home("locale-refused")

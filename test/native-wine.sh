@@ -247,7 +247,7 @@ if [ "$(id -u)" = 0 ]; then
   unreadable_listed() {  # unreadable_listed ENV...: --list says the hive cannot be read, and why
     local out status=0
     out=$("${as_user[@]}" env "$@" "$program" --list </dev/null 2>&1) || status=$?
-    local line="not registered: $other_hive: $denied"
+    local line="not registered ($other_hive: $denied)"
     # Indented under WINEPREFIX's line, or further under the prefix found.
     [ "$status" = 0 ] && [[ "$out" == *$'\n  '"$line"$'\n'* || "$out" == *$'\n    '"$line"$'\n'* ]] &&
       return 0
