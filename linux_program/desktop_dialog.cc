@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "linux_program/dialog.h"
+#include "linux_program/line_breaking.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "platform/handles-posix.h"
@@ -104,7 +105,8 @@ void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   // and what to do): on the desktop nobody reads standard error.
   const std::string message = Cp1251ToUtf8(cp1251_text);
   const std::string& why = reason_;
-  const std::string text = message + (why.empty() ? "" : "\n\n" + why);
+  const std::string shown_why = BreakLines(box_reason_.empty() ? why : box_reason_);
+  const std::string text = message + (shown_why.empty() ? "" : "\n\n" + shown_why);
   std::string shown_by;
   const ToolRun run =
       Ask(displays_,
