@@ -99,8 +99,6 @@ start_session() {
   for _ in $(seq 100); do [ -S "$work/run/bus" ] && break; sleep 0.05; done
 }
 
-version=$("$work/bin/$tool" --version 2>/dev/null | head -n 1) || true
-echo "   ($tool: ${version:-no version said}${root:+, in $root})"
 
 . "$here/checks.sh"
 . "$here/stand_in_prefix.sh"
@@ -218,6 +216,10 @@ steam_copy() {  # steam_copy ID: the game in Steam's prefix for ID
 for screen in 1024x768 1280x800; do
   screen_width=${screen%x*} screen_height=${screen#*x}
   start_session "$screen"
+  if [ -z "${version+said}" ]; then  # kdialog says its version only where it has a display
+    version=$("$work/bin/$tool" --version 2>/dev/null | head -n 1) || true
+    echo "   ($tool: ${version:-no version said}${root:+, in $root})"
+  fi
 
   # The success message.
   rm -rf "$home"
