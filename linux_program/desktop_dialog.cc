@@ -14,6 +14,7 @@
 #include "linux_program/desktop_tools.h"
 #include "linux_program/dialog.h"
 #include "linux_program/dialog_tool.h"
+#include "linux_program/line_breaking.h"
 #include "linux_program/terminal_text.h"
 #include "linux_program/texts.h"
 #include "platform/handles-posix.h"
@@ -95,7 +96,9 @@ void DesktopDialog::Show(DialogKind kind, std::string_view cp1251_text) {
   const std::string title = error ? "Error" : "Information";
   // The box holds the game's message, then, after an empty line, the reason (for an error why
   // and what to do): on the desktop nobody reads standard error.
-  const std::string text = Cp1251ToUtf8(cp1251_text) + (reason_.empty() ? "" : "\n\n" + reason_);
+  const std::string shown_reason = BreakLines(box_reason_.empty() ? reason_ : box_reason_);
+  const std::string text =
+      Cp1251ToUtf8(cp1251_text) + (shown_reason.empty() ? "" : "\n\n" + shown_reason);
   const MessageWindow window = {error, title, text};
   const Asked asked = Ask(displays_, [&](const DialogTool& tool) {
     return tool.message ? tool.message(window) : ToolArguments();

@@ -25,14 +25,20 @@ std::optional<Displays> DesktopSession();
 // the desktop already has: zenity, then kdialog, then xmessage (X only); the first that shows
 // it is used, and no toolkit is linked in. Where none can (none is installed, or none could
 // open its window), the message goes to `fallback`, as a run from a terminal shows it. The box
-// shows, after the game's message and an empty line, its `reason` where there is one (for an
-// error what happened and what to do; for a success what a player should know of it). What a
-// dialog showed (the tool, the title and the message) goes to standard error too, followed by
-// its `reason`, for the session's log.
+// shows, after the game's message (its lines as they stand) and an empty line, the reason where
+// there is one (for an error what happened and what to do; for a success what a player should
+// know of it): `box_reason`, the desktop's words for it, or, where that is empty, `reason`,
+// broken into lines that fit the narrowest screens (BreakLines). What a dialog showed (the tool,
+// the title and the message) goes to standard error too, followed by `reason` on one line, for
+// the session's log: the terminal's words, commands and all.
 class DesktopDialog final : public Dialog {
  public:
-  DesktopDialog(const Displays& displays, Dialog& fallback, std::string reason)
-      : displays_(displays), fallback_(fallback), reason_(std::move(reason)) {}
+  DesktopDialog(const Displays& displays, Dialog& fallback, std::string reason,
+                std::string box_reason = {})
+      : displays_(displays),
+        fallback_(fallback),
+        reason_(std::move(reason)),
+        box_reason_(std::move(box_reason)) {}
 
   void Show(DialogKind kind, std::string_view cp1251_text) override;
 
@@ -40,6 +46,7 @@ class DesktopDialog final : public Dialog {
   Displays displays_;
   Dialog& fallback_;
   std::string reason_;
+  std::string box_reason_;
 };
 
 // The player's answer to a question put in a desktop dialog.

@@ -26,13 +26,14 @@ namespace quillbax {
 namespace {
 
 // Tells `outcome` in one dialog, with `why` after an error: a desktop dialog on `desktop` when
-// started from the desktop, the terminal's streams otherwise (where the person may be waited
-// for only if `interactive`); the exit status.
+// started from the desktop (its box showing `desktop_why` instead where there is one: the
+// desktop's words where the terminal's give commands), the terminal's streams otherwise (where
+// the person may be waited for only if `interactive`); the exit status.
 int Tell(const std::optional<Displays>& desktop, bool interactive, Outcome outcome,
-         const std::string& why) {
+         const std::string& why, const std::string& desktop_why = {}) {
   TerminalDialog terminal(why, interactive);
   if (!desktop) return TerminalExitStatus(ShowOutcome(outcome, terminal));
-  DesktopDialog dialog(*desktop, terminal, why);
+  DesktopDialog dialog(*desktop, terminal, why, desktop_why);
   return TerminalExitStatus(ShowOutcome(outcome, dialog));
 }
 
@@ -96,14 +97,17 @@ int PatchTheGame(const launchers::PrefixSources& sources, bool interactive,
     }
     return ReportSeveralPrefixes(several->prefixes, command);
   }
-  if (desktop) {
-    // It starts in the home folder the search started from, where there is one.
-    const DesktopAnswer answer =
-        AskForPrefixFolder(*desktop, sources.user_folders ? sources.user_folders->home + "/" : "/");
-    if (answer.kind == Answer::kPicked) return Patch(desktop, interactive, answer.folder);
+  const auto& none = std::get<launchers::NoPrefix>(decision);
+  if (!desktop) {
+    return Tell(desktop, interactive, Outcome::kNotRegistered, NoPrefixReason(none, command));
   }
-  return Tell(desktop, interactive, Outcome::kNotRegistered,
-              NoPrefixReason(std::get<launchers::NoPrefix>(decision), command));
+  // It starts in the home folder the search started from, where there is one.
+  const DesktopAnswer answer =
+      AskForPrefixFolder(*desktop, sources.user_folders ? sources.user_folders->home + "/" : "/");
+  if (answer.kind == Answer::kPicked) return Patch(desktop, interactive, answer.folder);
+  // The player gets the next steps a desktop offers; the session's log, the commands.
+  return Tell(desktop, interactive, Outcome::kNotRegistered, NoPrefixReason(none, command),
+              NoPrefixDesktopReason(none, answer.kind == Answer::kCancelled));
 }
 
 }  // namespace quillbax

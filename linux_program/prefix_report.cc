@@ -127,6 +127,24 @@ std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& c
   return {};
 }
 
+std::string NoPrefixDesktopReason(const launchers::NoPrefix& none, bool chooser_offered) {
+  std::string found;
+  switch (none.why) {
+    case launchers::NoPrefix::Why::kRelativeWinePrefix:
+      found = Say(texts::kRelativeWinePrefix);
+      break;
+    case launchers::NoPrefix::Why::kNoHome:
+      found = Say(texts::kNoHomeOnDesktop);
+      break;
+    case launchers::NoPrefix::Why::kNotFound:
+      found = none.prefixes_found == 0
+                  ? Say(texts::kNoPrefixFoundOnDesktop)
+                  : Say(texts::kNotFoundOnDesktop, {std::to_string(none.prefixes_found)});
+      break;
+  }
+  return found + "\n" + Say(chooser_offered ? texts::kPickTheFolder : texts::kNoFolderChooser);
+}
+
 void ReportFoundPrefix(const launchers::FoundPrefix& prefix, bool copy) {
   SayOnStandardError(Say(copy ? texts::kFoundIn : texts::kOnlyLeftBehind,
                          {Shown(prefix.folder), prefix.launcher}));

@@ -12,6 +12,10 @@ namespace quillbax {
 // Why there is no prefix to patch, and what to do, in a few lines for the person at the
 // terminal; `command` starts the program as it was started (CommandAsStarted).
 std::string NoPrefixReason(const launchers::NoPrefix& none, const std::string& command);
+// The same for a player at the desktop, who types no command: what was found, then what to do
+// there: start the program again and pick the prefix's folder where the folder chooser was
+// offered (`chooser_offered`), else install a tool that offers it, or start it in a terminal.
+std::string NoPrefixDesktopReason(const launchers::NoPrefix& none, bool chooser_offered);
 
 // Says on standard error which prefix the search found the game in: a copy, or (`copy` false)
 // only a copy left behind, which is never announced as the game found.

@@ -206,6 +206,29 @@ inline constexpr Text kNotFound = {
     "Где программа искала и что нашла, покажет команда: {} --list\n"
     "Если игра установлена в префикс в другом месте, укажите его: {} --prefix ПАПКА"};
 
+// The same for a player at the desktop, who types no command: what was found, then what to do
+// there.
+inline constexpr Text kNoHomeOnDesktop = {"no home folder to look for Wine prefixes in",
+                                          "нет домашней папки, где искать префиксы Wine"};
+inline constexpr Text kNoPrefixFoundOnDesktop = {
+    "no Wine prefix was found where launchers keep theirs.",
+    "префиксы Wine не найдены там, где их хранят программы запуска (лаунчеры)."};
+inline constexpr Text kNotFoundOnDesktop = {
+    "Wine prefixes found: {}; the game is registered in none of them.",
+    "найдено префиксов Wine: {}; ни в одном из них игра не зарегистрирована."};
+inline constexpr Text kPickTheFolder = {
+    "To switch the music on, start this program again and pick the folder of the game's Wine "
+    "prefix: the folder that holds drive_c and system.reg.",
+    "Чтобы включить музыку, запустите программу ещё раз и выберите папку префикса Wine с игрой — "
+    "ту, в которой лежат drive_c и system.reg."};
+inline constexpr Text kNoFolderChooser = {
+    "To switch the music on, the folder of the game's Wine prefix must be picked, and no dialog "
+    "tool here can show a folder chooser: install zenity and start this program again, or start "
+    "it in a terminal, where it says how to name the folder.",
+    "Чтобы включить музыку, нужно выбрать папку префикса Wine с игрой, а окно выбора папки здесь "
+    "показать нечем: установите zenity и запустите программу ещё раз или запустите её "
+    "в терминале — там она подскажет, как указать папку."};
+
 // --list.
 inline constexpr Text kListWinePrefix = {
     "WINEPREFIX names {}: without --prefix, the game is patched there and nowhere is searched.",
@@ -402,6 +425,11 @@ inline constexpr const Text* kAll[] = {
     &kNoHome,
     &kNoPrefixFound,
     &kNotFound,
+    &kNoHomeOnDesktop,
+    &kNoPrefixFoundOnDesktop,
+    &kNotFoundOnDesktop,
+    &kPickTheFolder,
+    &kNoFolderChooser,
     &kListWinePrefix,
     &kListNoHome,
     &kListPlaces,

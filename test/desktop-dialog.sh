@@ -116,17 +116,35 @@ dismiss() {
     done
   done
 }
-# dialog TITLE KIND TEXT KEY SHOT: waits for the dialog, checks what zenity was asked to show
-# (title, kind, text and button), saves a picture of it and answers it with KEY.
+# short_lines TEXT: each line of TEXT holds 60 characters at most.
+short_lines() {
+  local line
+  while IFS= read -r line; do
+    [ "${#line}" -le 60 ] || { echo "longer than 60 characters: $line"; return 1; }
+  done <<<"$1"
+}
+# dialog TITLE KIND TEXT KEY SHOT [REASON]: waits for the dialog, checks what zenity was asked to
+# show (title, kind, text, after an empty line REASON, and button), saves a picture of it and
+# answers it with KEY. The box breaks the reason into lines that fit the narrowest screens:
+# each must, and joined again (by a space, but after a path's slash) they must be REASON.
 dialog() {
-  local title=$1 kind=$2 text=$3 key=$4 shot=$5 window pid
+  local title=$1 kind=$2 text=$3 key=$4 shot=$5 reason=${6-} window pid i box_reason=
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
   check "$title dialog appears" test -n "$window"
   [ -n "$window" ] || return 0
   pid=$(xdotool getwindowpid "$window")
-  local -a want=(zenity "$kind" "--title=$title" "--text=$text" --no-markup --no-wrap --ok-label=OK)
   local -a got=()
   mapfile -d '' got <"/proc/$pid/cmdline"
+  if [ -n "$reason" ]; then
+    for i in "${!got[@]}"; do
+      [[ ${got[i]} == "--text=$text"$'\n\n'* ]] || continue
+      box_reason=${got[i]#"--text=$text"$'\n\n'}
+      got[i]="--text=$text"$'\n\n'"$(sed -z 's|/\n|/|g; s|\n| |g' <<<"$box_reason" | sed 's/ $//')"
+    done
+    check "$title dialog: the reason's lines fit the box" short_lines "$box_reason"
+    text+=$'\n\n'"$reason"
+  fi
+  local -a want=(zenity "$kind" "--title=$title" "--text=$text" --no-markup --no-wrap --ok-label=OK)
   check "$title dialog: exactly its title, kind, text and one OK" test "${got[*]}" = "${want[*]}"
   [ "${got[*]}" = "${want[*]}" ] || printf '  got:  %s\n  want: %s\n' "${got[*]}" "${want[*]}"
   picture "$window" "$shot"
@@ -144,10 +162,8 @@ check "nothing on standard output: the message was in the dialog" test ! -s "$wo
 make_prefix unregistered
 start
 # The error box: the game's message, an empty line, then why, as the terminal's reason line.
-dialog Error --error "$not_installed_text
-
-$prefix/system.reg: the game is not registered there (no App Paths entry for its program)" \
-  Escape desktop-error.png
+dialog Error --error "$not_installed_text" Escape desktop-error.png \
+  "$prefix/system.reg: the game is not registered there (no App Paths entry for its program)"
 finish
 check "Esc ends it with status 1" test "$ended" = 1
 check "the reason is on standard error" grep -q "^quillbax_ptch: .*system.reg: the game is not registered" "$work/stderr"
@@ -420,14 +436,14 @@ make_stand_in_prefix "$elsewhere" registered
 search
 window "$folder_title"
 dismiss "$folder_title"
-dialog Error --error "$not_installed_text
-
-no Wine prefix was found where launchers keep theirs.
-Where it looked: $program --list
-If the game is installed in a prefix elsewhere, name it: $program --prefix DIR" \
-  Return desktop-folder-cancelled.png
+# The box gives the steps a player at the desktop can take; the session's log, the commands.
+dialog Error --error "$not_installed_text" Return desktop-folder-cancelled.png \
+  "no Wine prefix was found where launchers keep theirs. To switch the music on, start this program again and pick the folder of the game's Wine prefix: the folder that holds drive_c and system.reg."
 finish
 check "folder chooser cancelled: the not-installed message, status 1" test "$ended" = 1
+check "folder chooser cancelled: standard error names the commands" \
+  eval 'grep -qF "Where it looked: $program --list" "$work/stderr" &&
+    grep -qF "name it: $program --prefix DIR" "$work/stderr"'
 check "folder chooser cancelled: nothing patched" fails offset_patched "$stand_in_game"
 
 # The folder a chooser answers with may be the game's folder, drive_c, the game's file or a link
@@ -464,7 +480,8 @@ for picked in "$(dirname "$stand_in_game")" "$elsewhere/drive_c" "$stand_in_game
   if [ "$picked" = "$work" ] || [ "$picked" = "$elsewhere/.." ]; then
     check "folder chooser: $named picked: an error box says it is no prefix, status 1" \
       eval 'test "$ended" = 1 && ! offset_patched "$stand_in_game" &&
-        grep -qF "$(realpath "$picked") is not a Wine prefix, nor a folder inside one" "$work/kde-asked"'
+        sed -z "s|/\n|/|g; s|\n| |g" "$work/kde-asked" |
+          grep -qF "$(realpath "$picked") is not a Wine prefix, nor a folder inside one"'
   else
     check "folder chooser: $named picked: the prefix above it is patched, status 0" \
       eval 'test "$ended" = 0 && offset_patched "$stand_in_game"'

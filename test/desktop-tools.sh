@@ -211,9 +211,10 @@ start WINEPREFIX="$home/.wine"
 window Error
 check "error: the title the player sees" test "${seen_title% — KDialog}" = Error
 check "error: the not-installed message" asked_text "$not_installed_text"
-check "error: the box shows the reason after an empty line" asked_text "$not_installed_text
-
-$home/.wine/system.reg: the game is not registered there (no App Paths entry for its program)"
+# The reason in lines that fit the narrowest screens: joined again (by a space, but after a
+# path's slash), the terminal's (the here-string ends the message with a line feed).
+joined() { sed -z 's|/\n|/|g; s|\n| |g' <<<"$1"; }
+check "error: the box shows the reason after an empty line" eval '[[ $(joined "$asked") == *"$(joined "$not_installed_text") $home/.wine/system.reg: the game is not registered there (no App Paths entry for its program)"* ]]'
 picture error.png
 keys Return
 finish
