@@ -1,11 +1,11 @@
-#include "linux_program/desktop_tools.h"
+#include "linux_desktop/desktop_tools.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "linux_program/texts.h"
+#include "linux_texts/texts.h"
 
 namespace quillbax {
 namespace {

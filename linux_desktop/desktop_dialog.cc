@@ -1,4 +1,4 @@
-#include "linux_program/desktop_dialog.h"
+#include "linux_desktop/desktop_dialog.h"
 
 #include <fcntl.h>
 
@@ -11,11 +11,11 @@
 #include <system_error>
 #include <utility>
 
-#include "linux_program/desktop_tools.h"
-#include "linux_program/dialog.h"
-#include "linux_program/dialog_tool.h"
-#include "linux_program/terminal_text.h"
-#include "linux_program/texts.h"
+#include "linux_desktop/desktop_tools.h"
+#include "linux_desktop/dialog_tool.h"
+#include "linux_texts/dialog.h"
+#include "linux_texts/terminal_text.h"
+#include "linux_texts/texts.h"
 #include "platform/handles-posix.h"
 #include "text/utf8.h"
 

@@ -1,9 +1,9 @@
-#include "linux_program/terminal_text.h"
+#include "linux_texts/terminal_text.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "linux_program/locale_choice.h"
+#include "linux_texts/locale_choice.h"
 #include "text/utf8.h"
 
 namespace quillbax {

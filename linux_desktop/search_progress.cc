@@ -1,4 +1,4 @@
-#include "linux_program/search_progress.h"
+#include "linux_desktop/search_progress.h"
 
 #include <unistd.h>
 
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "linux_program/desktop_tools.h"
-#include "linux_program/dialog_tool.h"
-#include "linux_program/terminal_text.h"
-#include "linux_program/texts.h"
+#include "linux_desktop/desktop_tools.h"
+#include "linux_desktop/dialog_tool.h"
+#include "linux_texts/terminal_text.h"
+#include "linux_texts/texts.h"
 #include "platform/file_reading-posix.h"
 #include "platform/signals_held-posix.h"
 

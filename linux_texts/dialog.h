@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_LINUX_PROGRAM_DIALOG_H_
-#define QUILLBAX_LINUX_PROGRAM_DIALOG_H_
+#ifndef QUILLBAX_LINUX_TEXTS_DIALOG_H_
+#define QUILLBAX_LINUX_TEXTS_DIALOG_H_
 
 #include <string>
 #include <string_view>
@@ -36,4 +36,4 @@ class TerminalDialog final : public Dialog {
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_LINUX_PROGRAM_DIALOG_H_
+#endif  // QUILLBAX_LINUX_TEXTS_DIALOG_H_

@@ -1,4 +1,4 @@
-#include "linux_program/locale_choice.h"
+#include "linux_texts/locale_choice.h"
 
 #include "text/ascii.h"
 
@@ -22,7 +22,7 @@ struct LocaleAlias {
   std::string_view name;
 };
 
-#include "linux_program/locale_charsets.inc"
+#include "linux_texts/locale_charsets.inc"
 
 std::optional<std::string_view> FirstSet(std::initializer_list<const char*> values) {
   for (const char* value : values) {

@@ -1,4 +1,4 @@
-#include "linux_program/tool_process.h"
+#include "linux_desktop/tool_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

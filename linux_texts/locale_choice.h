@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_LINUX_PROGRAM_LOCALE_CHOICE_H_
-#define QUILLBAX_LINUX_PROGRAM_LOCALE_CHOICE_H_
+#ifndef QUILLBAX_LINUX_TEXTS_LOCALE_CHOICE_H_
+#define QUILLBAX_LINUX_TEXTS_LOCALE_CHOICE_H_
 
 #include "text/utf8.h"
 
@@ -44,4 +44,4 @@ const LocaleChoice& ProcessLocale();
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_LINUX_PROGRAM_LOCALE_CHOICE_H_
+#endif  // QUILLBAX_LINUX_TEXTS_LOCALE_CHOICE_H_

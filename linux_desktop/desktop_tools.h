@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_LINUX_PROGRAM_DESKTOP_TOOLS_H_
-#define QUILLBAX_LINUX_PROGRAM_DESKTOP_TOOLS_H_
+#ifndef QUILLBAX_LINUX_DESKTOP_DESKTOP_TOOLS_H_
+#define QUILLBAX_LINUX_DESKTOP_DESKTOP_TOOLS_H_
 
 #include <array>
 #include <cstddef>
@@ -101,4 +101,4 @@ bool SaysRefused(const DialogTool& tool, std::string_view error);
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_LINUX_PROGRAM_DESKTOP_TOOLS_H_
+#endif  // QUILLBAX_LINUX_DESKTOP_DESKTOP_TOOLS_H_

@@ -1,9 +1,9 @@
-#ifndef QUILLBAX_LINUX_PROGRAM_SYSTEM_ERROR_H_
-#define QUILLBAX_LINUX_PROGRAM_SYSTEM_ERROR_H_
+#ifndef QUILLBAX_LINUX_TEXTS_SYSTEM_ERROR_H_
+#define QUILLBAX_LINUX_TEXTS_SYSTEM_ERROR_H_
 
 #include <string>
 
-#include "linux_program/locale_choice.h"
+#include "linux_texts/locale_choice.h"
 
 namespace quillbax {
 
@@ -18,4 +18,4 @@ std::string SystemErrorWords(int error, Language language);
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_LINUX_PROGRAM_SYSTEM_ERROR_H_
+#endif  // QUILLBAX_LINUX_TEXTS_SYSTEM_ERROR_H_

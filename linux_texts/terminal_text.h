@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_LINUX_PROGRAM_TERMINAL_TEXT_H_
-#define QUILLBAX_LINUX_PROGRAM_TERMINAL_TEXT_H_
+#ifndef QUILLBAX_LINUX_TEXTS_TERMINAL_TEXT_H_
+#define QUILLBAX_LINUX_TEXTS_TERMINAL_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -38,4 +38,4 @@ int WriteStandardOutput(const std::string& text);
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_LINUX_PROGRAM_TERMINAL_TEXT_H_
+#endif  // QUILLBAX_LINUX_TEXTS_TERMINAL_TEXT_H_

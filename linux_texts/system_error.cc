@@ -1,9 +1,9 @@
-#include "linux_program/system_error.h"
+#include "linux_texts/system_error.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "linux_program/texts.h"
+#include "linux_texts/texts.h"
 
 namespace quillbax {
 namespace {

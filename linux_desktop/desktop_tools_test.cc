@@ -1,4 +1,4 @@
-#include "linux_program/desktop_tools.h"
+#include "linux_desktop/desktop_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "launchers/prefix_search.h"
-#include "linux_program/texts.h"
+#include "linux_texts/texts.h"
 
 namespace quillbax {
 namespace {

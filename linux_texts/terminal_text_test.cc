@@ -1,5 +1,5 @@
 // Text from hives, settings files and folder names, on its way to a terminal.
-#include "linux_program/terminal_text.h"
+#include "linux_texts/terminal_text.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

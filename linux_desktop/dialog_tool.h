@@ -1,12 +1,12 @@
-#ifndef QUILLBAX_LINUX_PROGRAM_DIALOG_TOOL_H_
-#define QUILLBAX_LINUX_PROGRAM_DIALOG_TOOL_H_
+#ifndef QUILLBAX_LINUX_DESKTOP_DIALOG_TOOL_H_
+#define QUILLBAX_LINUX_DESKTOP_DIALOG_TOOL_H_
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
 
-#include "linux_program/desktop_tools.h"
+#include "linux_desktop/desktop_tools.h"
 #include "platform/handles-posix.h"
 
 namespace quillbax {
@@ -69,4 +69,4 @@ class ToolWindow {
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_LINUX_PROGRAM_DIALOG_TOOL_H_
+#endif  // QUILLBAX_LINUX_DESKTOP_DIALOG_TOOL_H_

@@ -1,4 +1,4 @@
-#include "linux_program/dialog.h"
+#include "linux_texts/dialog.h"
 
 #include <unistd.h>
 
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "linux_program/locale_choice.h"
-#include "linux_program/system_error.h"
-#include "linux_program/terminal_text.h"
-#include "linux_program/texts.h"
+#include "linux_texts/locale_choice.h"
+#include "linux_texts/system_error.h"
+#include "linux_texts/terminal_text.h"
+#include "linux_texts/texts.h"
 #include "patch/messages.h"
 #include "text/utf8.h"
 

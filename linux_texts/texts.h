@@ -1,12 +1,12 @@
-#ifndef QUILLBAX_LINUX_PROGRAM_TEXTS_H_
-#define QUILLBAX_LINUX_PROGRAM_TEXTS_H_
+#ifndef QUILLBAX_LINUX_TEXTS_TEXTS_H_
+#define QUILLBAX_LINUX_TEXTS_TEXTS_H_
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "linux_program/locale_choice.h"
+#include "linux_texts/locale_choice.h"
 #include "wine_prefix/wine_path.h"
 
 namespace quillbax {
@@ -476,4 +476,4 @@ inline constexpr const Text* kAll[] = {
 }  // namespace texts
 }  // namespace quillbax
 
-#endif  // QUILLBAX_LINUX_PROGRAM_TEXTS_H_
+#endif  // QUILLBAX_LINUX_TEXTS_TEXTS_H_

@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_LINUX_PROGRAM_SEARCH_PROGRESS_H_
-#define QUILLBAX_LINUX_PROGRAM_SEARCH_PROGRESS_H_
+#ifndef QUILLBAX_LINUX_DESKTOP_SEARCH_PROGRESS_H_
+#define QUILLBAX_LINUX_DESKTOP_SEARCH_PROGRESS_H_
 
 #include <sys/types.h>
 
@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "linux_program/dialog_tool.h"
-#include "linux_program/session_displays.h"
+#include "linux_desktop/dialog_tool.h"
+#include "linux_desktop/session_displays.h"
 
 namespace quillbax {
 
@@ -45,4 +45,4 @@ inline constexpr std::chrono::milliseconds kSearchQuiet{1000};
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_LINUX_PROGRAM_SEARCH_PROGRESS_H_
+#endif  // QUILLBAX_LINUX_DESKTOP_SEARCH_PROGRESS_H_

@@ -1,5 +1,5 @@
 // The system's errors in the player's language, with the next step.
-#include "linux_program/system_error.h"
+#include "linux_texts/system_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef QUILLBAX_LINUX_PROGRAM_DESKTOP_DIALOG_H_
-#define QUILLBAX_LINUX_PROGRAM_DESKTOP_DIALOG_H_
+#ifndef QUILLBAX_LINUX_DESKTOP_DESKTOP_DIALOG_H_
+#define QUILLBAX_LINUX_DESKTOP_DESKTOP_DIALOG_H_
 
 #include <cstddef>
 #include <optional>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "launchers/prefix_search.h"
-#include "linux_program/session_displays.h"
+#include "linux_desktop/session_displays.h"
 #include "patch/dialog.h"
 
 namespace quillbax {
@@ -72,4 +72,4 @@ DesktopAnswer AskForPrefixFolder(const Displays& displays, const std::string& st
 
 }  // namespace quillbax
 
-#endif  // QUILLBAX_LINUX_PROGRAM_DESKTOP_DIALOG_H_
+#endif  // QUILLBAX_LINUX_DESKTOP_DESKTOP_DIALOG_H_

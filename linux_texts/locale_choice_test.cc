@@ -1,6 +1,6 @@
 // The language the texts are said in and the character set they are written in, from the
 // locale variables as gettext reads them.
-#include "linux_program/locale_choice.h"
+#include "linux_texts/locale_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "linux_program/session_displays.h"
+#include "linux_desktop/session_displays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "linux_program/dialog_tool.h"
+#include "linux_desktop/dialog_tool.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -14,8 +14,8 @@
 #include <string_view>
 #include <utility>
 
-#include "linux_program/terminal_text.h"
-#include "linux_program/tool_process.h"
+#include "linux_desktop/tool_process.h"
+#include "linux_texts/terminal_text.h"
 #include "platform/handles-posix.h"
 
 namespace quillbax {

@@ -1,7 +1,7 @@
-#include "linux_program/dialog_tool.h"
+#include "linux_desktop/dialog_tool.h"
 
-#include "linux_program/desktop_dialog.h"
-#include "linux_program/tool_process.h"
+#include "linux_desktop/desktop_dialog.h"
+#include "linux_desktop/tool_process.h"
 
 #include <gtest/gtest.h>
 

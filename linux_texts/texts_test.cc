@@ -1,4 +1,4 @@
-#include "linux_program/texts.h"
+#include "linux_texts/texts.h"
 
 #include <gtest/gtest.h>
 
