@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "launchers/prefix_search.h"
-#include "linux_program/system_error.h"
-#include "linux_program/terminal_text.h"
-#include "linux_program/texts.h"
+#include "linux_texts/system_error.h"
+#include "linux_texts/terminal_text.h"
+#include "linux_texts/texts.h"
 #include "version.h"
 
 namespace quillbax {

@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "linux_program/overloaded.h"
-#include "linux_program/system_error.h"
-#include "linux_program/terminal_text.h"
-#include "linux_program/texts.h"
+#include "linux_texts/system_error.h"
+#include "linux_texts/terminal_text.h"
+#include "linux_texts/texts.h"
 #include "text/utf8.h"
 
 namespace quillbax {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "linux_program/prefix_state.h"
-#include "linux_program/texts.h"
+#include "linux_texts/texts.h"
 #include "patch/game_location.h"
 #include "patch/patch_table.h"
 #include "patch/run.h"

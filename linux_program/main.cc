@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "launchers/prefix_decision.h"
+#include "linux_desktop/tool_process.h"
 #include "linux_program/command_line.h"
 #include "linux_program/patch_session.h"
 #include "linux_program/prefix_report.h"
-#include "linux_program/tool_process.h"
 #include "platform/user_folders-posix.h"
 
 namespace {

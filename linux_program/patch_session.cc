@@ -4,17 +4,17 @@
 #include <string>
 #include <variant>
 
+#include "linux_desktop/desktop_dialog.h"
+#include "linux_desktop/search_progress.h"
 #include "linux_program/command_line.h"
-#include "linux_program/desktop_dialog.h"
-#include "linux_program/dialog.h"
 #include "linux_program/failure_reason.h"
 #include "linux_program/named_prefix.h"
 #include "linux_program/prefix_report.h"
 #include "linux_program/prefix_state.h"
-#include "linux_program/search_progress.h"
-#include "linux_program/system_error.h"
-#include "linux_program/terminal_text.h"
-#include "linux_program/texts.h"
+#include "linux_texts/dialog.h"
+#include "linux_texts/system_error.h"
+#include "linux_texts/terminal_text.h"
+#include "linux_texts/texts.h"
 #include "patch/game_location.h"
 #include "patch/messages.h"
 #include "patch/patcher.h"

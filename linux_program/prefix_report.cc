@@ -7,16 +7,16 @@
 #include <utility>
 #include <variant>
 
+#include "linux_desktop/search_progress.h"
 #include "linux_program/command_line.h"
 #include "linux_program/failure_reason.h"
 #include "linux_program/file_digest.h"
 #include "linux_program/named_prefix.h"
 #include "linux_program/overloaded.h"
 #include "linux_program/prefix_state.h"
-#include "linux_program/search_progress.h"
-#include "linux_program/system_error.h"
-#include "linux_program/terminal_text.h"
-#include "linux_program/texts.h"
+#include "linux_texts/system_error.h"
+#include "linux_texts/terminal_text.h"
+#include "linux_texts/texts.h"
 #include "patch/patcher.h"
 #include "wine_prefix/prefix_registry.h"
 #include "wine_prefix/wine_path.h"

@@ -53,6 +53,8 @@ platform_tests_memcheck valgrind
 text_tests_memcheck valgrind
 wine_prefix_tests_memcheck valgrind
 launchers_tests_memcheck valgrind
+linux_texts_tests_memcheck valgrind
+linux_desktop_tests_memcheck valgrind
 linux_program_tests_memcheck valgrind
 CASES
 rm -rf "$work"

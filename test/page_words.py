@@ -8,7 +8,7 @@ elsewhere are those words:
   in TRANSLATIONS_DIR (tools/install-deps downloads it there), the msgid is in the file and
   translates to the Russian name. A package that is not there is named, and its rows are not
   checked against it; names from a repository or marked not verified are named too.
-- each reason the Linux program gives after a failure (linux_program/texts.h) is findable in
+- each reason the Linux program gives after a failure (linux_texts/texts.h) is findable in
   the table of failures of each page by its distinctive words, in that page's language.
 """
 import gettext
@@ -46,8 +46,8 @@ def flat(text):
 
 
 def texts_h():
-    """{name: (english, russian)} of every Text in linux_program/texts.h."""
-    source = open(os.path.join(SOURCE, "linux_program", "texts.h"), encoding="utf-8").read()
+    """{name: (english, russian)} of every Text in linux_texts/texts.h."""
+    source = open(os.path.join(SOURCE, "linux_texts", "texts.h"), encoding="utf-8").read()
     literal = r'"(?:[^"\\]|\\.)*"'
     found = {}
     for m in re.finditer(r"Text (k\w+) = \{((?:\s*%s\s*)+),((?:\s*%s\s*)+)\}" % (literal, literal),
@@ -93,7 +93,7 @@ def check_reasons():
             continue
         for name in REASONS:
             if name not in texts:
-                print(f"FAIL linux_program/texts.h has no {name}")
+                print(f"FAIL linux_texts/texts.h has no {name}")
                 failed += 1
                 continue
             words = distinctive(texts[name][0 if language == "english" else 1])

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "linux_program/texts.h"
+#include "linux_texts/texts.h"
 
 namespace {
 

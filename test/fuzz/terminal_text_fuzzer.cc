@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "linux_program/terminal_text.h"
+#include "linux_texts/terminal_text.h"
 #include "text/utf8.h"
 
 namespace {

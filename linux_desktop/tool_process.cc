@@ -1,0 +1,144 @@
+#include "linux_desktop/tool_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/handles-posix.h"
+#include "platform/signals_held-posix.h"
+
+extern char** environ;
+
+namespace quillbax {
+namespace {
+
+// What EndDialogTools ends, each as kill() takes it: a process group as minus its number, a
+// process as its number; 0 for a free place. Lock-free, for a signal handler.
+std::array<std::atomic<pid_t>, 8> enlisted;
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+}  // namespace
+
+void KeepToolOutput(std::string& kept, const char* data, std::size_t size) {
+  kept.append(data, std::min(size, kToolOutputKept - std::min(kToolOutputKept, kept.size())));
+}
+
+void Drain(UniqueFd& out, UniqueFd& err, std::string& output, std::string& error) {
+  std::array<char, 4096> buffer;
+  while (out.valid() || err.valid()) {
+    std::array<pollfd, 2> fds = {pollfd{out.valid() ? out.get() : -1, POLLIN, 0},
+                                 pollfd{err.valid() ? err.get() : -1, POLLIN, 0}};
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      UniqueFd& fd = i == 0 ? out : err;
+      std::string& kept = i == 0 ? output : error;
+      const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        fd.Close();
+        continue;
+      }
+      KeepToolOutput(kept, buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+}
+
+void Enlist(pid_t target) {
+  for (std::atomic<pid_t>& place : enlisted) {
+    pid_t free = 0;
+    if (place.compare_exchange_strong(free, target)) return;
+  }
+}
+
+void Unlist(pid_t target) {
+  for (std::atomic<pid_t>& place : enlisted) {
+    pid_t was = target;
+    place.compare_exchange_strong(was, 0);
+  }
+}
+
+void AwaitEnd(pid_t child) {
+  siginfo_t info;
+  while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 &&
+         errno == EINTR) {
+  }
+}
+
+bool StartTool(const std::vector<std::string>& arguments, pid_t& child, UniqueFd* in, UniqueFd& out,
+               UniqueFd& err, bool own_group) {
+  if (arguments.empty()) return false;
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  std::array<int, 2> out_pipe, err_pipe, in_pair;
+  if (::pipe2(out_pipe.data(), O_CLOEXEC) != 0) return false;
+  out.Reset(out_pipe[0]);
+  const UniqueFd out_end(out_pipe[1]);
+  if (::pipe2(err_pipe.data(), O_CLOEXEC) != 0) return false;
+  err.Reset(err_pipe[0]);
+  const UniqueFd err_end(err_pipe[1]);
+  UniqueFd in_end;
+  if (in) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pair.data()) != 0) return false;
+    in->Reset(in_pair[0]);
+    in_end.Reset(in_pair[1]);
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return false;
+  }
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  const bool prepared =
+      posix_spawn_file_actions_adddup2(&actions, out_end.get(), STDOUT_FILENO) == 0 &&
+      posix_spawn_file_actions_adddup2(&actions, err_end.get(), STDERR_FILENO) == 0 &&
+      (!in || posix_spawn_file_actions_adddup2(&actions, in_end.get(), STDIN_FILENO) == 0) &&
+      posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+      posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+      posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
+      posix_spawnattr_setflags(&attributes,
+                               static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                  (own_group ? POSIX_SPAWN_SETPGROUP : 0))) == 0;
+  const SignalsHeld held;
+  const bool spawned =
+      prepared && posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned) Enlist(own_group ? -child : child);
+  return spawned;
+}
+
+void WaitFor(pid_t child, int& status) {
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void EndDialogTools() {
+  for (const std::atomic<pid_t>& place : enlisted) {
+    if (const pid_t target = place.load(); target != 0) ::kill(target, SIGTERM);
+  }
+}
+
+}  // namespace quillbax
