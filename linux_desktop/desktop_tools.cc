@@ -138,7 +138,10 @@ const DialogTool kXmessage = {
           std::string buttons, listed = Joined(window.text, "\n");
           for (std::size_t i = 0; i < window.prefixes.size(); ++i) {
             const launchers::FoundPrefix& prefix = window.prefixes[i];
-            listed += "\n" + Number(i) + ". " + prefix.launcher + ": " + prefix.folder;
+            // Appended piece by piece: GCC 12 at -O3 takes "\n" + string for an overlapping
+            // copy (a false -Wrestrict).
+            listed += '\n';
+            listed += Number(i) + ". " + prefix.launcher + ": " + prefix.folder;
             buttons +=
                 Number(i) + ":" + std::to_string(kXmessageFirstChoice + static_cast<int>(i)) + ",";
           }

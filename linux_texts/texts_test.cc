@@ -35,11 +35,11 @@ TEST(Texts, EveryTextHasBothLanguagesWithTheSamePlacesToFill) {
 }
 
 TEST(ByteCount, GroupsByThreesAndAgreesWithTheNumber) {
-  constexpr std::string_view nbsp = "\u00a0";
+  // The Russian groups are parted by no-break spaces (U+00A0).
   const struct {
     std::uint64_t count;
-    std::string english;
-    std::string russian;
+    std::string_view english;
+    std::string_view russian;
   } cases[] = {
       {0, "0 bytes", "0 байт"},
       {1, "1 byte", "1 байт"},
@@ -49,14 +49,11 @@ TEST(ByteCount, GroupsByThreesAndAgreesWithTheNumber) {
       {21, "21 bytes", "21 байт"},
       {114, "114 bytes", "114 байт"},
       {999, "999 bytes", "999 байт"},
-      {1000, "1,000 bytes", "1" + std::string(nbsp) + "000 байт"},
-      {1484800, "1,484,800 bytes",
-       "1" + std::string(nbsp) + "484" + std::string(nbsp) + "800 байт"},
-      {1206712, "1,206,712 bytes",
-       "1" + std::string(nbsp) + "206" + std::string(nbsp) + "712 байт"},
-      {1484802, "1,484,802 bytes",
-       "1" + std::string(nbsp) + "484" + std::string(nbsp) + "802 байта"},
-      {100000, "100,000 bytes", "100" + std::string(nbsp) + "000 байт"},
+      {1000, "1,000 bytes", "1\u00a0000 байт"},
+      {1484800, "1,484,800 bytes", "1\u00a0484\u00a0800 байт"},
+      {1206712, "1,206,712 bytes", "1\u00a0206\u00a0712 байт"},
+      {1484802, "1,484,802 bytes", "1\u00a0484\u00a0802 байта"},
+      {100000, "100,000 bytes", "100\u00a0000 байт"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
