@@ -10,9 +10,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "test/environment_setting.h"
 
 namespace quillbax {
 namespace {
@@ -96,6 +99,34 @@ TEST(RunDialogTool, StartsTheToolWithDefaultSignalsWhateverThisProcessIgnores) {
   std::signal(SIGIO, previous_io);
   // glibc keeps its own two signals (32, 33) ignored in the child; it takes them over itself.
   EXPECT_EQ(run.answer, "SigBlk:\t0000000000000000\nSigIgn:\t0000000180000000");
+}
+
+// A tool reads the UTF-8 texts it is given in its locale's character set: it starts in one
+// that takes them, whatever locale the session names, with the rest of the session's settings.
+TEST(RunDialogTool, StartsTheToolInALocaleThatReadsUtf8) {
+  const struct {
+    const char* name;
+    std::optional<std::string> lc_all, lang, lc_messages;
+    std::string seen;  // LC_ALL|LANG|LC_MESSAGES as the tool sees them
+  } cases[] = {
+      {"a UTF-8 locale there", std::nullopt, "C.UTF-8", std::nullopt, "|C.UTF-8|"},
+      {"LC_ALL a UTF-8 locale there", "C.UTF-8", "C", std::nullopt, "C.UTF-8|C|"},
+      {"a locale not generated", std::nullopt, "ru_UA.UTF-8", "ru_UA.UTF-8",
+       "C.UTF-8|ru_UA.UTF-8|ru_UA.UTF-8"},
+      {"LC_ALL a locale not generated", "xx_XX.UTF-8", "C.UTF-8", std::nullopt, "C.UTF-8|C.UTF-8|"},
+      {"one category not generated", std::nullopt, "C.UTF-8", "xx_XX.UTF-8",
+       "C.UTF-8|C.UTF-8|xx_XX.UTF-8"},
+      {"the C locale, ASCII", std::nullopt, "C", std::nullopt, "C.UTF-8|C|"},
+      {"nothing set", std::nullopt, std::nullopt, std::nullopt, "C.UTF-8||"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Setting lc_all("LC_ALL", c.lc_all), lang("LANG", c.lang),
+        lc_messages("LC_MESSAGES", c.lc_messages), lc_ctype("LC_CTYPE", std::nullopt);
+    const ToolRun run = RunDialogTool(
+        kZenity, {"sh", "-c", "printf '%s|%s|%s' \"$LC_ALL\" \"$LANG\" \"$LC_MESSAGES\""});
+    EXPECT_EQ(run.answer, c.seen);
+  }
 }
 
 TEST(KdialogChoosesFolders, OnlyWhereItsChooserReturnsTheFolder) {

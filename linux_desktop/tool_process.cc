@@ -1,6 +1,8 @@
 #include "linux_desktop/tool_process.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/handles-posix.h"
@@ -29,7 +32,28 @@ namespace {
 std::array<std::atomic<pid_t>, 8> enlisted;
 static_assert(std::atomic<pid_t>::is_always_lock_free);
 
+// Whether the locale the environment names can be loaded here and is UTF-8.
+bool LocaleTakesUtf8() {
+  const locale_t named = ::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+  if (named == static_cast<locale_t>(0)) return false;
+  const bool utf8 = std::string_view(::nl_langinfo_l(CODESET, named)) == "UTF-8";
+  ::freelocale(named);
+  return utf8;
+}
+
 }  // namespace
+
+std::vector<char*> ToolEnvironment() {
+  static char utf8_locale[] = "LC_ALL=C.UTF-8";
+  std::vector<char*> environment;
+  const bool utf8 = LocaleTakesUtf8();
+  for (char** entry = environ; *entry; ++entry) {
+    if (utf8 || !std::string_view(*entry).starts_with("LC_ALL=")) environment.push_back(*entry);
+  }
+  if (!utf8) environment.push_back(utf8_locale);
+  environment.push_back(nullptr);
+  return environment;
+}
 
 void KeepToolOutput(std::string& kept, const char* data, std::size_t size) {
   kept.append(data, std::min(size, kToolOutputKept - std::min(kToolOutputKept, kept.size())));
@@ -121,9 +145,10 @@ bool StartTool(const std::vector<std::string>& arguments, pid_t& child, UniqueFd
       posix_spawnattr_setflags(&attributes,
                                static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
                                                   (own_group ? POSIX_SPAWN_SETPGROUP : 0))) == 0;
+  const std::vector<char*> environment = ToolEnvironment();
   const SignalsHeld held;
-  const bool spawned =
-      prepared && posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ) == 0;
+  const bool spawned = prepared && posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(),
+                                                environment.data()) == 0;
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned) Enlist(own_group ? -child : child);

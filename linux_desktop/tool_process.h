@@ -19,12 +19,22 @@ constexpr std::size_t kToolOutputKept = 64 << 10;
 // Appends what of `data`'s `size` bytes fits in `kept` under kToolOutputKept.
 void KeepToolOutput(std::string& kept, const char* data, std::size_t size);
 
+// The environment a tool starts with: this process's, with LC_ALL=C.UTF-8 in place of any
+// LC_ALL where the locale it names cannot be loaded here (a Russian LANG where no Russian
+// locale was generated) or is not UTF-8 (LANG=C, KOI8-R). The texts a tool is given are UTF-8,
+// and a GTK tool reads its arguments in its locale's character set: in the C library's
+// fallback locale it refuses every one that is not ASCII and shows no window at all; in an
+// 8-bit one it garbles them. The C.UTF-8 locale is built into the C library since glibc 2.35,
+// and shipped with Debian's and most others' before. Its end holds nullptr.
+std::vector<char*> ToolEnvironment();
+
 // Starts `arguments` (`arguments[0]` looked up in PATH, no shell) with default signal
 // dispositions and an empty signal mask, its standard output and error into pipes whose other
 // ends are left in `out` and `err`; its standard input is this process's, or, where `in` is
 // given, one end of a socket pair whose other end is left there (a socket, so that writing to a
 // tool that has gone raises no SIGPIPE). In a process group of its own where `own_group`.
-// Enlisted for EndDialogTools as it starts, the signals that end this program held meanwhile.
+// Its environment is ToolEnvironment(). Enlisted for EndDialogTools as it starts, the signals
+// that end this program held meanwhile.
 // False where it could not start.
 bool StartTool(const std::vector<std::string>& arguments, pid_t& child, UniqueFd* in, UniqueFd& out,
                UniqueFd& err, bool own_group);

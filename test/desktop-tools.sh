@@ -205,6 +205,19 @@ check "success: OK ends it, status 0, the copy patched" eval 'test "$ended" = 0 
 check "success: nothing on standard output" test ! -s "$work/stdout"
 check "success: the session's log says what was shown" said "shown in a $tool window: Information"
 
+# A session whose locale was never generated here (a Russian LANG on a system set up in
+# English): the window shows all the same, its texts whole.
+if ! locale -a 2>/dev/null | grep -qi '^ru_UA'; then
+  one_copy registered
+  start LC_ALL= LANG=ru_UA.UTF-8
+  window Information
+  check "a locale not generated: the game's lines, whole" asked_text "$success_text"
+  keys Return
+  finish
+  check "a locale not generated: OK ends it, status 0, the copy patched" \
+    eval 'test "$ended" = 0 && patched "$first"'
+fi
+
 # An error and its reason: the prefix named is not the game's.
 one_copy unregistered
 start WINEPREFIX="$home/.wine"
