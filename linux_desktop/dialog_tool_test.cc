@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -103,21 +104,28 @@ TEST(RunDialogTool, StartsTheToolWithDefaultSignalsWhateverThisProcessIgnores) {
 
 // A tool reads the UTF-8 texts it is given in its locale's character set: it starts in one
 // that takes them, whatever locale the session names, with the rest of the session's settings.
+// A locale this process cannot load is known to be missing only where it loads C.UTF-8 (not
+// so under QEMU, whose guest reads the host's locales as its own C library's).
 TEST(RunDialogTool, StartsTheToolInALocaleThatReadsUtf8) {
+  const bool knows_locales =
+      ::newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0)) != static_cast<locale_t>(0);
   const struct {
     const char* name;
     std::optional<std::string> lc_all, lang, lc_messages;
-    std::string seen;  // LC_ALL|LANG|LC_MESSAGES as the tool sees them
+    std::string seen;       // LC_ALL|LANG|LC_MESSAGES as the tool sees them
+    std::string seen_else;  // the same where this process cannot load C.UTF-8
   } cases[] = {
-      {"a UTF-8 locale there", std::nullopt, "C.UTF-8", std::nullopt, "|C.UTF-8|"},
-      {"LC_ALL a UTF-8 locale there", "C.UTF-8", "C", std::nullopt, "C.UTF-8|C|"},
+      {"a UTF-8 locale there", std::nullopt, "C.UTF-8", std::nullopt, "|C.UTF-8|", "|C.UTF-8|"},
+      {"LC_ALL a UTF-8 locale there", "C.UTF-8", "C", std::nullopt, "C.UTF-8|C|", "C.UTF-8|C|"},
       {"a locale not generated", std::nullopt, "ru_UA.UTF-8", "ru_UA.UTF-8",
-       "C.UTF-8|ru_UA.UTF-8|ru_UA.UTF-8"},
-      {"LC_ALL a locale not generated", "xx_XX.UTF-8", "C.UTF-8", std::nullopt, "C.UTF-8|C.UTF-8|"},
+       "C.UTF-8|ru_UA.UTF-8|ru_UA.UTF-8", "|ru_UA.UTF-8|ru_UA.UTF-8"},
+      {"LC_ALL a locale not generated", "xx_XX.UTF-8", "C.UTF-8", std::nullopt, "C.UTF-8|C.UTF-8|",
+       "xx_XX.UTF-8|C.UTF-8|"},
       {"one category not generated", std::nullopt, "C.UTF-8", "xx_XX.UTF-8",
-       "C.UTF-8|C.UTF-8|xx_XX.UTF-8"},
-      {"the C locale, ASCII", std::nullopt, "C", std::nullopt, "C.UTF-8|C|"},
-      {"nothing set", std::nullopt, std::nullopt, std::nullopt, "C.UTF-8||"},
+       "C.UTF-8|C.UTF-8|xx_XX.UTF-8", "|C.UTF-8|xx_XX.UTF-8"},
+      // The C locale is built in: ASCII, which no Cyrillic text passes.
+      {"the C locale", std::nullopt, "C", std::nullopt, "C.UTF-8|C|", "C.UTF-8|C|"},
+      {"nothing set", std::nullopt, std::nullopt, std::nullopt, "C.UTF-8||", "C.UTF-8||"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +133,7 @@ TEST(RunDialogTool, StartsTheToolInALocaleThatReadsUtf8) {
         lc_messages("LC_MESSAGES", c.lc_messages), lc_ctype("LC_CTYPE", std::nullopt);
     const ToolRun run = RunDialogTool(
         kZenity, {"sh", "-c", "printf '%s|%s|%s' \"$LC_ALL\" \"$LANG\" \"$LC_MESSAGES\""});
-    EXPECT_EQ(run.answer, c.seen);
+    EXPECT_EQ(run.answer, knows_locales ? c.seen : c.seen_else);
   }
 }
 

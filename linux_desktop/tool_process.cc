@@ -32,13 +32,27 @@ namespace {
 std::array<std::atomic<pid_t>, 8> enlisted;
 static_assert(std::atomic<pid_t>::is_always_lock_free);
 
-// Whether the locale the environment names can be loaded here and is UTF-8.
-bool LocaleTakesUtf8() {
-  const locale_t named = ::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-  if (named == static_cast<locale_t>(0)) return false;
-  const bool utf8 = std::string_view(::nl_langinfo_l(CODESET, named)) == "UTF-8";
-  ::freelocale(named);
-  return utf8;
+// Whether this process's C library can load the locale `name` ("" for the one the environment
+// names), and whether that is UTF-8.
+struct LocaleLook {
+  bool loaded = false;
+  bool utf8 = false;
+};
+LocaleLook Look(const char* name) {
+  const locale_t loaded = ::newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+  if (loaded == static_cast<locale_t>(0)) return {};
+  const bool utf8 = std::string_view(::nl_langinfo_l(CODESET, loaded)) == "UTF-8";
+  ::freelocale(loaded);
+  return {true, utf8};
+}
+
+// Whether a tool needs LC_ALL=C.UTF-8 (see ToolEnvironment). A locale this process cannot load
+// is taken for one the system lacks only where it loads the system's C.UTF-8: a C library of
+// another version than the system's (this program is linked statically) may read none of the
+// system's locales, and then says nothing of them.
+bool NeedsUtf8Locale() {
+  const LocaleLook named = Look("");
+  return named.loaded ? !named.utf8 : Look("C.UTF-8").loaded;
 }
 
 }  // namespace
@@ -46,7 +60,7 @@ bool LocaleTakesUtf8() {
 std::vector<char*> ToolEnvironment() {
   static char utf8_locale[] = "LC_ALL=C.UTF-8";
   std::vector<char*> environment;
-  const bool utf8 = LocaleTakesUtf8();
+  const bool utf8 = !NeedsUtf8Locale();
   for (char** entry = environ; *entry; ++entry) {
     if (utf8 || !std::string_view(*entry).starts_with("LC_ALL=")) environment.push_back(*entry);
   }

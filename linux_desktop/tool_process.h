@@ -20,12 +20,11 @@ constexpr std::size_t kToolOutputKept = 64 << 10;
 void KeepToolOutput(std::string& kept, const char* data, std::size_t size);
 
 // The environment a tool starts with: this process's, with LC_ALL=C.UTF-8 in place of any
-// LC_ALL where the locale it names cannot be loaded here (a Russian LANG where no Russian
-// locale was generated) or is not UTF-8 (LANG=C, KOI8-R). The texts a tool is given are UTF-8,
-// and a GTK tool reads its arguments in its locale's character set: in the C library's
-// fallback locale it refuses every one that is not ASCII and shows no window at all; in an
-// 8-bit one it garbles them. The C.UTF-8 locale is built into the C library since glibc 2.35,
-// and shipped with Debian's and most others' before. Its end holds nullptr.
+// LC_ALL where the locale it names is not UTF-8 (LANG=C, KOI8-R), or is not on the system (a
+// Russian LANG where no Russian locale was generated), as far as this process can tell. The
+// texts a tool is given are UTF-8, and a GTK tool reads its arguments in its locale's character
+// set: in the C library's fallback locale it refuses every one that is not ASCII and shows no
+// window at all; in an 8-bit one it garbles them. Its end holds nullptr.
 std::vector<char*> ToolEnvironment();
 
 // Starts `arguments` (`arguments[0]` looked up in PATH, no shell) with default signal
