@@ -41,7 +41,11 @@ struct LocaleLook {
 LocaleLook Look(const char* name) {
   const locale_t loaded = ::newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
   if (loaded == static_cast<locale_t>(0)) return {};
-  const bool utf8 = std::string_view(::nl_langinfo_l(CODESET, loaded)) == "UTF-8";
+  // Read in the locale itself: a static glibc's nl_langinfo_l gives the C locale's CODESET
+  // for every locale it loads.
+  const locale_t was = ::uselocale(loaded);
+  const bool utf8 = std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
+  ::uselocale(was);
   ::freelocale(loaded);
   return {true, utf8};
 }
