@@ -12,9 +12,9 @@ set -euo pipefail
 program=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xauth zenity xmessage xwininfo xdotool import setsid strace; do
-  command -v "$tool" >/dev/null || { echo "desktop-dialog: $tool is missing (tools/install-deps)"; exit 1; }
-done
+name=desktop-dialog
+. "$here/desktop_session.sh"
+require Xvfb xauth zenity xmessage xwininfo xdotool import setsid strace
 rm -rf "$work"/*
 # The program's own texts in English, as expected below (the locale picks their language).
 export LC_ALL=C.UTF-8
@@ -24,43 +24,17 @@ export LC_ALL=C.UTF-8
 prefix=$work/prefix
 game=$prefix/drive_c/Games/Quillbax/quillbax.exe
 make_prefix() { make_stand_in_prefix "$prefix" "$1"; }
-patched() { [ "$(dd if="$game" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; }
 
-# The server's cookie, in an Xauthority file written by xauth, as a display manager writes one.
-secret=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-rm -f "$work/server-xauthority" "$work/xauthority" "$work/wrong-xauthority"
-xauth -q -f "$work/server-xauthority" add :0 MIT-MAGIC-COOKIE-1 "$secret"
 # No settings service in the test session: zenity keeps its settings in memory.
 export GSETTINGS_BACKEND=memory
-
-rm -f "$work/display"
-mkfifo "$work/display"
-Xvfb -displayfd 3 -auth "$work/server-xauthority" -screen 0 1024x768x24 -nolisten tcp </dev/null \
-  >"$work/xvfb.log" 2>&1 3>"$work/display" &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-read -r -t 20 display <"$work/display" || { echo "desktop-dialog: Xvfb did not start"; exit 1; }
-export DISPLAY=:$display
-# The session's cookie for this display, and a wrong one, as xauth writes them for a client.
-xauth -q -f "$work/xauthority" add ":$display" MIT-MAGIC-COOKIE-1 "$secret"
-xauth -q -f "$work/wrong-xauthority" add ":$display" MIT-MAGIC-COOKIE-1 \
-  00112233445566778899aabbccddeeff
-export XAUTHORITY=$work/xauthority
-
-host=$(sed -n 's/^QUILLBAX_PUBLISHER_HOST:STRING=//p' "$(dirname "$program")/CMakeCache.txt")
-success_text="Игра: The Quillbax Show (Квилл Шоу)
-*** Подключена Музыка в Игре ***
-Приятной Вам Игры!
-
-Обновления для игр ищите на
-$host"
-not_installed_text="Игра: The Quillbax Show (Квилл Шоу)
-Не установлена на вашем компьютере"
+# The display, with no window manager: a dialog tool's window alone on it.
+start_display 1024x768
 
 . "$(dirname "$0")/checks.sh"
 
-# start [VAR=VALUE...]: the program in a session of its own, without a controlling terminal.
-start() {
+# start_in_prefix [VAR=VALUE...]: the program in a session of its own, without a controlling
+# terminal, with the prefix $prefix named.
+start_in_prefix() {
   setsid env WINEPREFIX="$prefix" "$@" "$program" </dev/null >"$work/stdout" 2>"$work/stderr" &
   run=$!
 }
@@ -70,18 +44,7 @@ search() {
     "$program" </dev/null >"$work/stdout" 2>"$work/stderr" &
   run=$!
 }
-finish() {  # sets `ended` to the program's exit status, or "still running" after ten seconds
-  ended="still running"
-  for _ in $(seq 200); do
-    if ! kill -0 "$run" 2>/dev/null; then
-      ended=0
-      wait "$run" || ended=$?
-      return
-    fi
-    sleep 0.05
-  done
-  kill "$run" 2>/dev/null || true
-}
+finish_seconds=10
 # window TITLE: waits for the window titled TITLE; sets `window` and `pid` (its process).
 window() {
   local pattern
@@ -152,15 +115,15 @@ dialog() {
 }
 
 make_prefix registered
-start
+start_in_prefix
 dialog Information --info "$success_text" Return desktop-success.png
 finish
 check "OK ends it with status 0" test "$ended" = 0
-check "the game was patched" patched
+check "the game was patched" patched "$game"
 check "nothing on standard output: the message was in the dialog" test ! -s "$work/stdout"
 
 make_prefix unregistered
-start
+start_in_prefix
 # The error box: the game's message, an empty line, then why, as the terminal's reason line.
 dialog Error --error "$not_installed_text" Escape desktop-error.png \
   "$prefix/system.reg: the game is not registered there (no App Paths entry for its program)"
@@ -169,20 +132,20 @@ check "Esc ends it with status 1" test "$ended" = 1
 check "the reason is on standard error" grep -q "^quillbax_ptch: .*system.reg: the game is not registered" "$work/stderr"
 
 make_prefix registered
-start PATH=/nonexistent
+start_in_prefix PATH=/nonexistent
 finish
 check "no dialog tool: it still ends, status 0" test "$ended" = 0
 check "no dialog tool: the message is on standard output" grep -qF "*** Подключена Музыка в Игре ***" "$work/stdout"
-check "no dialog tool: the game was patched" patched
+check "no dialog tool: the game was patched" patched "$game"
 
 make_prefix unregistered
-start DISPLAY=:4711 WAYLAND_DISPLAY=wayland-nowhere
+start_in_prefix DISPLAY=:4711 WAYLAND_DISPLAY=wayland-nowhere
 finish
 check "no display reachable: it still ends, status 1" test "$ended" = 1
 check "no display reachable: the message is on standard error" grep -qF "Не установлена на вашем компьютере" "$work/stderr"
 
 make_prefix registered
-start XAUTHORITY="$work/wrong-xauthority"
+start_in_prefix XAUTHORITY="$work/wrong-xauthority"
 finish
 check "a display that refuses us: it still ends, status 0" test "$ended" = 0
 check "a display that refuses us: the message is on standard output" \
@@ -198,12 +161,12 @@ import socket, sys, time
 s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(8)
 print("listening", flush=True); time.sleep(600)' "$work/run/wayland-test" >"$work/wayland-ready" &
 wayland=$!
-trap 'kill $xvfb $wayland 2>/dev/null || true' EXIT
+pids+=("$wayland")
 listening=
 read -r -t 20 listening <"$work/wayland-ready" || true
 check "the Wayland socket takes connections" test "$listening" = listening
 make_prefix unregistered
-start DISPLAY= WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$work/run" PATH="$work/bin"
+start_in_prefix DISPLAY= WAYLAND_DISPLAY=wayland-test XDG_RUNTIME_DIR="$work/run" PATH="$work/bin"
 finish
 kill $wayland 2>/dev/null || true
 check "Wayland and only xmessage: it still ends, status 1" test "$ended" = 1
@@ -212,7 +175,7 @@ check "Wayland and only xmessage: the message is on standard error" \
 
 # The message's dialog killed while shown: no second copy of it from another tool.
 make_prefix registered
-start
+start_in_prefix
 window Information
 [ -z "$pid" ] || kill "$pid"
 finish
@@ -223,17 +186,8 @@ check "dialog killed: nor does the terminal's" test ! -s "$work/stdout"
 
 # The game in two prefixes that the search finds: ~/.wine and a winetricks prefix.
 home=$work/home
-two_prefixes() {
-  rm -rf "$home"
-  make_stand_in_prefix "$home/.wine" registered
-  first=$stand_in_game
-  make_stand_in_prefix "$home/.local/share/wineprefixes/Квилл" registered
-  second=$stand_in_game
-}
-offset_patched() { [ "$(dd if="$1" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; }
-choose_title="The Quillbax Show: which copy to patch?"
 
-two_prefixes
+two_copies
 search
 window "$choose_title"
 if [ -n "$pid" ]; then
@@ -247,17 +201,17 @@ fi
 dialog Information --info "$success_text" Return desktop-chosen.png
 finish
 check "second picked: status 0" test "$ended" = 0
-check "second picked: the second copy is patched" offset_patched "$second"
-check "second picked: the first is not" fails offset_patched "$first"
+check "second picked: the second copy is patched" patched "$second"
+check "second picked: the first is not" fails patched "$first"
 check "second picked: standard error names it" grep -qF "Wine prefix $home/.local/share/wineprefixes/Квилл (winetricks)" "$work/stderr"
 
-two_prefixes
+two_copies
 search
 window "$choose_title"
 dismiss "$choose_title"
 finish
 check "choice cancelled: status 64" test "$ended" = 64
-check "choice cancelled: nothing patched" eval '! offset_patched "$first" && ! offset_patched "$second"'
+check "choice cancelled: nothing patched" eval '! patched "$first" && ! patched "$second"'
 check "choice cancelled: standard error says so" grep -qF "no prefix was picked" "$work/stderr"
 
 # A zenity that notes how it was started and what it was asked, then is closed: the question in
@@ -275,7 +229,7 @@ printf '%s\n' "\$@" >"$work/stub-arguments"
 exit 1
 STUB
 chmod +x "$work/stub/zenity"
-two_prefixes
+two_copies
 search LC_ALL= LANG=C.UTF-8 LC_MESSAGES=ru_RU.UTF-8 PATH="$work/stub"
 finish
 check "Russian locale: the question in Russian" \
@@ -311,22 +265,22 @@ search_piped() {
   run=$!
 }
 
-two_prefixes
+two_copies
 rm -f "$work/asked"
 search_piped
 finish
 check "a pipe as standard input, no terminal: it still asks which copy" \
   asked "--title=$choose_title"
 check "a pipe as standard input: closed, status 64, nothing patched" \
-  eval 'test "$ended" = 64 && ! offset_patched "$first" && ! offset_patched "$second"'
+  eval 'test "$ended" = 64 && ! patched "$first" && ! patched "$second"'
 
-two_prefixes
+two_copies
 rm -f "$work/asked"
 search_piped --non-interactive
 finish
 check "--non-interactive: no dialog at all" test ! -e "$work/asked"
 check "--non-interactive: status 64, nothing patched" \
-  eval 'test "$ended" = 64 && ! offset_patched "$first" && ! offset_patched "$second"'
+  eval 'test "$ended" = 64 && ! patched "$first" && ! patched "$second"'
 check "--non-interactive: each copy listed with the command that picks it" \
   eval 'test "$(grep -c "^  $program --prefix " "$work/stderr")" = 2'
 
@@ -347,7 +301,7 @@ from_terminal() {
     /usr/bin/python3 "$here/terminal_run.py" terminal "$program" >"$work/terminal-report" 2>&1
 }
 reported() { grep -qxF -- "$1" "$work/terminal-report"; }
-two_prefixes
+two_copies
 from_terminal
 check "from a terminal, two copies: no dialog tool started" test ! -e "$work/asked"
 check "from a terminal, two copies: no wait, status 64" \
@@ -355,11 +309,11 @@ check "from a terminal, two copies: no wait, status 64" \
 check "from a terminal, two copies: each listed with the command that picks it" \
   test "$(grep -c "^  $program --prefix " "$work/terminal-report")" = 2
 check "from a terminal, two copies: nothing patched" \
-  eval '! offset_patched "$first" && ! offset_patched "$second"'
+  eval '! patched "$first" && ! patched "$second"'
 check "from a terminal, a quick search: nothing said of it" fails grep -q "looking for the game" "$work/terminal-report"
 # A slow search from a terminal (strace delays each game file's lease by 1.5 s, as a slow card
 # would delay its reading): one line on standard error with the count so far, and no window.
-two_prefixes
+two_copies
 rm -f "$work/asked"
 env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" PATH="$work/noting" \
   /usr/bin/python3 "$here/terminal_run.py" terminal "$(command -v strace)" -o /dev/null \
@@ -389,19 +343,19 @@ check "from a terminal, no copy: the message on the terminal, Enter waited for, 
 
 # An old install whose game file is gone stands in no copy's way: nothing to choose, the copy
 # patched and its outcome shown, the one left behind named on standard error.
-two_prefixes
+two_copies
 rm -f "$first" "$work/asked"
 search PATH="$work/noting"
 finish
 check "a copy left behind: no choice asked" fails asked "--title=$choose_title"
 check "a copy left behind: the other copy's outcome shown" asked "--info"
 check "a copy left behind: the copy patched, status 0" \
-  eval 'test "$ended" = 0 && offset_patched "$second"'
+  eval 'test "$ended" = 0 && patched "$second"'
 check "a copy left behind: named on standard error" \
   grep -qF "passed over $home/.wine (Wine), a copy left behind" "$work/stderr"
 
 # xmessage asks with one button per prefix.
-two_prefixes
+two_copies
 search PATH="$work/bin"
 window "$choose_title"
 if [ -n "$window" ]; then
@@ -414,15 +368,14 @@ window Information
 [ -z "$window" ] || xdotool windowfocus --sync "$window" key Return
 finish
 check "xmessage, second picked: status 0" test "$ended" = 0
-check "xmessage, second picked: the second copy is patched" offset_patched "$second"
-check "xmessage, second picked: the first is not" fails offset_patched "$first"
+check "xmessage, second picked: the second copy is patched" patched "$second"
+check "xmessage, second picked: the first is not" fails patched "$first"
 
 # The game in no prefix the search knows: the player is asked where it is.
 rm -rf "$home"
 mkdir -p "$home"
 elsewhere="$work/Мои игры/Квилл"
 make_stand_in_prefix "$elsewhere" registered
-folder_title="Where is the game's Wine prefix? Pick the folder that holds drive_c and system.reg (Ctrl+H shows hidden folders such as .wine)"
 # The chooser opens in the home folder; the prefix is that very folder here, so OK picks it.
 search HOME="$elsewhere"
 window "$folder_title"
@@ -430,7 +383,7 @@ window "$folder_title"
 dialog Information --info "$success_text" Return desktop-folder.png
 finish
 check "folder picked: status 0" test "$ended" = 0
-check "folder picked: the game there is patched" offset_patched "$stand_in_game"
+check "folder picked: the game there is patched" patched "$stand_in_game"
 
 make_stand_in_prefix "$elsewhere" registered
 search
@@ -444,7 +397,7 @@ check "folder chooser cancelled: the not-installed message, status 1" test "$end
 check "folder chooser cancelled: standard error names the commands" \
   eval 'grep -qF "Where it looked: $program --list" "$work/stderr" &&
     grep -qF "name it: $program --prefix DIR" "$work/stderr"'
-check "folder chooser cancelled: nothing patched" fails offset_patched "$stand_in_game"
+check "folder chooser cancelled: nothing patched" fails patched "$stand_in_game"
 
 # The folder a chooser answers with may be the game's folder, drive_c, the game's file or a link
 # to its folder: the prefix above it, as the kernel resolves it, is patched. A folder in no
@@ -479,12 +432,12 @@ for picked in "$(dirname "$stand_in_game")" "$elsewhere/drive_c" "$stand_in_game
   esac
   if [ "$picked" = "$work" ] || [ "$picked" = "$elsewhere/.." ]; then
     check "folder chooser: $named picked: an error box says it is no prefix, status 1" \
-      eval 'test "$ended" = 1 && ! offset_patched "$stand_in_game" &&
+      eval 'test "$ended" = 1 && ! patched "$stand_in_game" &&
         sed -z "s|/\n|/|g; s|\n| |g" "$work/kde-asked" |
           grep -qF "$(realpath "$picked") is not a Wine prefix, nor a folder inside one"'
   else
     check "folder chooser: $named picked: the prefix above it is patched, status 0" \
-      eval 'test "$ended" = 0 && offset_patched "$stand_in_game"'
+      eval 'test "$ended" = 0 && patched "$stand_in_game"'
   fi
 done
 

@@ -20,142 +20,30 @@ work=$(mkdir -p "$3" && cd "$3" && pwd)
 root=${4-}
 here=$(cd "$(dirname "$0")" && pwd)
 name=desktop-fit
+. "$here/desktop_session.sh"
 [ "$(id -u)" = 0 ] || { echo "$name: needs root for a read-only mount; skipped"; exit 77; }
 if [ -n "$root" ] && [ ! -f "$root/.complete" ]; then
   echo "$name: no chroot in $root (desktop-chroot.sh could not make one); skipped"
   exit 77
 fi
-# The mounts in a mount namespace of this run's own: gone with it.
-if [ -z "${QUILLBAX_DESKTOP_NAMESPACE-}" ]; then
-  QUILLBAX_DESKTOP_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
-fi
-for needed in Xvfb xauth openbox dbus-daemon xdotool xwininfo xprop setsid strace; do
-  command -v "$needed" >/dev/null || { echo "$name: $needed is missing (tools/install-deps)"; exit 1; }
-done
-rm -rf "${work:?}"/*
-export LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory
-unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION
-
-pids=()
-mounted=()
-stop_session() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  pids=()
-}
-cleanup() {
-  stop_session
-  local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-mkdir -p "$work/bin" "$work/run"
-chmod 700 "$work/run"
-helpers=()
-[ "$tool" = kdialog ] && helpers=(kdialog_progress_helper)
-if [ -z "$root" ]; then
-  for program_file in "$tool" "${helpers[@]}"; do
-    ln -s "$(command -v "$program_file")" "$work/bin/$program_file"
-  done
-else
-  for point in proc dev dev/pts; do
-    case $point in
-      proc) mount -t proc proc "$root/proc" ;;
-      *) mount --bind "/$point" "$root/$point" ;;
-    esac
-    mounted+=("$root/$point")
-  done
-  mkdir -p "$root$work"
-  mount --bind "$work" "$root$work"
-  mounted+=("$root$work")
-  # The chroot has the C.UTF-8 locale only: in another, GLib there could not read the
-  # Cyrillic in the tool's arguments. The program's own language is its own environment's.
-  printf '#!/bin/sh\nexec %q %q /usr/bin/env PATH=/usr/bin:/bin LC_ALL=C.UTF-8 /usr/bin/%s "$@"\n' \
-    "$(command -v chroot)" "$root" "$tool" >"$work/bin/$tool"
-  chmod +x "$work/bin/$tool"
-fi
-
-# start_session WIDTHxHEIGHT: a virtual display of that size that lets in only clients with
-# its cookie, a window manager and a session bus.
-start_session() {
-  local secret display
-  secret=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-  rm -f "$work/display" "$work/server-xauthority" "$work/xauthority" "$work/run/bus"
-  xauth -q -f "$work/server-xauthority" add :0 MIT-MAGIC-COOKIE-1 "$secret" 2>/dev/null
-  mkfifo "$work/display"
-  Xvfb -displayfd 3 -auth "$work/server-xauthority" -screen 0 "${1}x24" -nolisten tcp </dev/null \
-    >"$work/xvfb.log" 2>&1 3>"$work/display" &
-  pids+=($!)
-  read -r -t 20 display <"$work/display" || { echo "$name: Xvfb did not start"; exit 1; }
-  export DISPLAY=:$display XAUTHORITY=$work/xauthority XDG_RUNTIME_DIR=$work/run
-  xauth -q -f "$work/xauthority" add ":$display" MIT-MAGIC-COOKIE-1 "$secret" 2>/dev/null
-  openbox >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  dbus-daemon --session --nofork --address="unix:path=$work/run/bus" >"$work/dbus.log" 2>&1 &
-  pids+=($!)
-  export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/run/bus
-  for _ in $(seq 100); do [ -S "$work/run/bus" ] && break; sleep 0.05; done
-}
-
+in_own_mount_namespace "$@"
+require Xvfb xauth openbox dbus-daemon xdotool xwininfo xprop setsid strace
+fresh_session
+# The chroot has the C.UTF-8 locale only: in another, GLib there could not read the Cyrillic in
+# the tool's arguments. The program's own language is its own environment's.
+tool_on_path LC_ALL=C.UTF-8
 
 . "$here/checks.sh"
 . "$here/stand_in_prefix.sh"
-choose_title="The Quillbax Show: which copy to patch?"
-folder_title="Where is the game's Wine prefix? Pick the folder that holds drive_c and system.reg (Ctrl+H shows hidden folders such as .wine)"
 folder_title_ru="Где префикс Wine с игрой? Выберите папку, в которой лежат drive_c и system.reg (Ctrl+H показывает скрытые папки, например .wine)"
-progress_title="The Quillbax Show: looking for the game"
-patched() { [ "$(dd if="$1" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; }
 
 home=$work/home
 steam=$home/.local/share/Steam/steamapps/compatdata
-args=()
-# start [VAR=VALUE...] [-- WRAPPER...]: the program in a session of its own, without a
-# controlling terminal, with only the tool on its PATH.
-start() {
-  local -a wrapper=() vars=()
-  while [ $# -gt 0 ]; do
-    if [ "$1" = -- ]; then shift; wrapper=("$@"); break; fi
-    vars+=("$1")
-    shift
-  done
-  setsid env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" PATH="$work/bin" \
-    "${vars[@]}" "${wrapper[@]}" "$program" "${args[@]}" </dev/null >"$work/stdout" 2>"$work/stderr" &
-  run=$!
-}
-finish() {  # sets `ended` to the exit status, or "still running" after twenty seconds
-  ended="still running"
-  for _ in $(seq 400); do
-    if ! kill -0 "$run" 2>/dev/null; then
-      ended=0
-      wait "$run" || ended=$?
-      return
-    fi
-    sleep 0.05
-  done
-  kill "$run" 2>/dev/null || true
-}
-# window TITLE: waits (up to 30 s) for the window titled TITLE (kdialog on Qt 5 may add
-# " — KDialog"); sets `window` and `asked` (the tool's arguments, one a line).
+# window TITLE: `find_window`, and the check, named by the `case`, that the window came.
 window() {
-  local pattern pid
-  pattern=$(printf '%s' "$1" | sed 's/[][\\^$.*?+(){}|]/\\&/g')
-  window=
-  for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name "^$pattern( — KDialog)?\$" 2>/dev/null |
-      head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
-  asked=
-  if [ -n "$window" ]; then
-    pid=$(xdotool getwindowpid "$window" 2>/dev/null) || true
-    [ -z "$pid" ] || asked=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null) || true
-  fi
+  find_window "$1"
   check "$case: the window appears" test -n "$window"
 }
-keys() { [ -z "$window" ] || xdotool windowactivate --sync "$window" key --delay 150 "$@" 2>/dev/null || true; }
 # geometry: `window`'s place and size with its frame, once the same in three looks running
 # (a toolkit may resize its window just after mapping it): sets x, y, width, height.
 geometry() {
@@ -216,10 +104,7 @@ steam_copy() {  # steam_copy ID: the game in Steam's prefix for ID
 for screen in 1024x768 1280x800; do
   screen_width=${screen%x*} screen_height=${screen#*x}
   start_session "$screen"
-  if [ -z "${version+said}" ]; then  # kdialog says its version only where it has a display
-    version=$("$work/bin/$tool" --version 2>/dev/null | head -n 1) || true
-    echo "   ($tool: ${version:-no version said}${root:+, in $root})"
-  fi
+  [ -n "${version+said}" ] || tool_version
 
   # The success message.
   rm -rf "$home"
@@ -321,7 +206,7 @@ for screen in 1024x768 1280x800; do
     finish
     check "$case: status 1" test "$ended" = 1
     check "$case: standard error still gives the commands" \
-      eval 'said() { grep -qF -- "$1" "$work/stderr"; }; said " --list" && said " --prefix "'
+      eval 'said " --list" && said " --prefix "'
   done
   if [ "${#plasma[@]}" -gt 0 ]; then
     # Outside Plasma no chooser is offered: the error says so.

@@ -17,147 +17,26 @@ work=$(mkdir -p "$3" && cd "$3" && pwd)
 root=${4-}
 here=$(cd "$(dirname "$0")" && pwd)
 name=desktop-tools
+. "$here/desktop_session.sh"
 if [ -n "$root" ]; then
   [ -f "$root/.complete" ] || { echo "$name: no chroot in $root (desktop-chroot.sh could not make one); skipped"; exit 77; }
   [ "$(id -u)" = 0 ] || { echo "$name: needs root for the chroot; skipped"; exit 77; }
-  # The chroot's mounts in a mount namespace of this run's own: gone with it, whoever else uses
-  # the chroot meanwhile.
-  if [ -z "${QUILLBAX_DESKTOP_NAMESPACE-}" ]; then
-    QUILLBAX_DESKTOP_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
-  fi
+  # The chroot's mounts in a mount namespace of this run's own.
+  in_own_mount_namespace "$@"
 fi
-for needed in Xvfb xauth openbox dbus-daemon xdotool import convert setsid strace; do
-  command -v "$needed" >/dev/null || { echo "$name: $needed is missing (tools/install-deps)"; exit 1; }
-done
-rm -rf "${work:?}"/*
-export LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory
-unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION
-
-pids=()
-mounted=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-# The tool, alone on the program's PATH: this machine's, or the chroot's run in the chroot,
-# where this work folder is at the same path (the cookie, the home, the folders picked).
-mkdir -p "$work/bin" "$work/run"
-chmod 700 "$work/run"
-# kdialog starts its progress window's helper by PATH, as it is installed beside it.
-helpers=()
-[ "$tool" = kdialog ] && helpers=(kdialog_progress_helper)
-if [ -z "$root" ]; then
-  for program_file in "$tool" "${helpers[@]}"; do
-    ln -s "$(command -v "$program_file")" "$work/bin/$program_file"
-  done
-  version_of() { "$tool" --version 2>/dev/null | head -n 1; }
-else
-  for point in proc dev dev/pts; do
-    case $point in
-      proc) mount -t proc proc "$root/proc" ;;
-      *) mount --bind "/$point" "$root/$point" ;;
-    esac
-    mounted+=("$root/$point")
-  done
-  mkdir -p "$root$work"
-  mount --bind "$work" "$root$work"
-  mounted+=("$root$work")
-  # Inside, the tool finds its own programs where the chroot has them.
-  printf '#!/bin/sh\nexec %q %q /usr/bin/env PATH=/usr/bin:/bin /usr/bin/%s "$@"\n' \
-    "$(command -v chroot)" "$root" "$tool" >"$work/bin/$tool"
-  chmod +x "$work/bin/$tool"
-fi
-
-# The display: it lets in only clients with its cookie, as a display manager's does.
-secret=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-xauth -q -f "$work/server-xauthority" add :0 MIT-MAGIC-COOKIE-1 "$secret" 2>/dev/null
-mkfifo "$work/display"
-Xvfb -displayfd 3 -auth "$work/server-xauthority" -screen 0 1024x768x24 -nolisten tcp </dev/null \
-  >"$work/xvfb.log" 2>&1 3>"$work/display" &
-pids+=($!)
-read -r -t 20 display <"$work/display" || { echo "$name: Xvfb did not start"; exit 1; }
-export DISPLAY=:$display XAUTHORITY=$work/xauthority XDG_RUNTIME_DIR=$work/run
-xauth -q -f "$work/xauthority" add ":$display" MIT-MAGIC-COOKIE-1 "$secret" 2>/dev/null
-xauth -q -f "$work/wrong-xauthority" add ":$display" MIT-MAGIC-COOKIE-1 \
-  00112233445566778899aabbccddeeff 2>/dev/null
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-dbus-daemon --session --nofork --address="unix:path=$work/run/bus" >"$work/dbus.log" 2>&1 &
-pids+=($!)
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/run/bus
-for _ in $(seq 100); do [ -S "$work/run/bus" ] && break; sleep 0.05; done
-[ -n "$root" ] && version_of() { "$work/bin/$tool" --version 2>/dev/null | head -n 1; }
-version=$(version_of)
-echo "   ($tool: ${version:-no version said}${root:+, in $root})"
+require Xvfb xauth openbox dbus-daemon xdotool import convert setsid strace
+fresh_session
+tool_on_path
+start_session 1024x768
+tool_version
 
 . "$here/checks.sh"
 . "$here/stand_in_prefix.sh"
-host=$(sed -n 's/^QUILLBAX_PUBLISHER_HOST:STRING=//p' "$(dirname "$program")/CMakeCache.txt")
-success_text="Игра: The Quillbax Show (Квилл Шоу)
-*** Подключена Музыка в Игре ***
-Приятной Вам Игры!
-
-Обновления для игр ищите на
-$host"
-not_installed_text="Игра: The Quillbax Show (Квилл Шоу)
-Не установлена на вашем компьютере"
-choose_title="The Quillbax Show: which copy to patch?"
-folder_title="Where is the game's Wine prefix? Pick the folder that holds drive_c and system.reg (Ctrl+H shows hidden folders such as .wine)"
-progress_title="The Quillbax Show: looking for the game"
-patched() { [ "$(dd if="$1" bs=1 skip=1206701 count=9 status=none)" = ":/QUILL/M" ]; }
 
 home=$work/home
-# start [VAR=VALUE...] [-- WRAPPER...]: the program (with the arguments in `args`) in a session
-# of its own, without a controlling terminal, with only the tool on its PATH.
-args=()
-start() {
-  local -a wrapper=()
-  local -a vars=()
-  while [ $# -gt 0 ]; do
-    if [ "$1" = -- ]; then shift; wrapper=("$@"); break; fi
-    vars+=("$1")
-    shift
-  done
-  setsid env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" PATH="$work/bin" \
-    "${vars[@]}" "${wrapper[@]}" "$program" "${args[@]}" </dev/null >"$work/stdout" 2>"$work/stderr" &
-  run=$!
-}
-finish() {  # sets `ended` to the exit status, or "still running" after twenty seconds
-  ended="still running"
-  for _ in $(seq 400); do
-    if ! kill -0 "$run" 2>/dev/null; then
-      ended=0
-      wait "$run" || ended=$?
-      return
-    fi
-    sleep 0.05
-  done
-  kill "$run" 2>/dev/null || true
-}
-# window TITLE: waits (up to 30 s) for the window titled TITLE (kdialog on Qt 5 may add
-# " — KDialog"); sets `window`, `seen_title` (as the X server has it) and `asked` (the tool's
-# arguments, one a line).
+# window TITLE: `find_window`, and the check that the window came.
 window() {
-  local pattern pid
-  pattern=$(printf '%s' "$1" | sed 's/[][\\^$.*?+(){}|]/\\&/g')
-  # Searched again and again rather than with --sync, which gives up when another window goes
-  # while it looks (the progress window closing as the question opens).
-  window=
-  for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name "^$pattern( — KDialog)?\$" 2>/dev/null |
-      head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
-  seen_title= asked=
-  if [ -n "$window" ]; then
-    seen_title=$(xdotool getwindowname "$window")
-    pid=$(xdotool getwindowpid "$window" 2>/dev/null) || true
-    [ -z "$pid" ] || asked=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null) || true
-  fi
+  find_window "$1"
   check "$1: the window appears, titled so" test -n "$window"
 }
 # picture FILE: a picture of `window` once it is drawn (the same in two shots running).
@@ -172,18 +51,9 @@ picture() {
     sleep 0.1
   done
 }
-keys() { [ -z "$window" ] || xdotool windowactivate --sync "$window" key --delay 150 "$@" 2>/dev/null || true; }
 # asked_text TEXT: the tool was given TEXT whole, as one argument.
 asked_text() {
   [[ $'\n'$asked$'\n' == *$'\n'"$1"$'\n'* || $'\n'$asked$'\n' == *$'\n'"--text=$1"$'\n'* ]]
-}
-said() { grep -qF -- "$1" "$work/stderr"; }
-two_copies() {
-  rm -rf "$home"
-  make_stand_in_prefix "$home/.wine" registered
-  first=$stand_in_game
-  make_stand_in_prefix "$home/.local/share/wineprefixes/Квилл" registered
-  second=$stand_in_game
 }
 one_copy() {
   rm -rf "$home"
