@@ -107,8 +107,9 @@ TEST(RunDialogTool, StartsTheToolWithDefaultSignalsWhateverThisProcessIgnores) {
 // A locale this process cannot load is known to be missing only where it loads C.UTF-8 (not
 // so under QEMU, whose guest reads the host's locales as its own C library's).
 TEST(RunDialogTool, StartsTheToolInALocaleThatReadsUtf8) {
-  const bool knows_locales =
-      ::newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0)) != static_cast<locale_t>(0);
+  const locale_t c_utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  const bool knows_locales = c_utf8 != static_cast<locale_t>(0);
+  if (knows_locales) ::freelocale(c_utf8);
   const struct {
     const char* name;
     std::optional<std::string> lc_all, lang, lc_messages;
@@ -224,7 +225,10 @@ TEST(ToolWindow, ToldApartByWhatTheToolSaysAsItEnds) {
   // Not installed: posix_spawnp says so, or (under Valgrind, whose vfork cannot) the child ends
   // with 127.
   ToolWindow missing(kZenity, {"quillbax-no-such-dialog-tool"});
-  for (int i = 0; i < 500 && missing.Check() == ToolWindow::State::kShowing; ++i) ::usleep(10'000);
+  // Within 30 s: under Valgrind on a busy machine, the child's start and end are slow.
+  for (int i = 0; i < 3000 && missing.Check() == ToolWindow::State::kShowing; ++i) {
+    ::usleep(10'000);
+  }
   EXPECT_EQ(missing.Check(), ToolWindow::State::kNotShown);
 }
 

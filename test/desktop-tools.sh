@@ -77,7 +77,11 @@ check "success: the session's log says what was shown" said "shown in a $tool wi
 
 # A session whose locale was never generated here (a Russian LANG on a system set up in
 # English): the window shows all the same, its texts whole.
-if ! locale -a 2>/dev/null | grep -qi '^ru_UA'; then
+# A program under an emulator (the aarch64 build under QEMU) reads its C library's locales, not
+# this system's, and cannot tell; it is not asked.
+if [ -n "${QUILLBAX_EMULATED-}" ]; then
+  echo "skipped: a locale not generated (the program runs under an emulator)"
+elif ! locale -a 2>/dev/null | grep -qi '^ru_UA'; then
   one_copy registered
   start LC_ALL= LANG=ru_UA.UTF-8
   window Information
@@ -206,10 +210,11 @@ check "refused display, two copies: each listed with the command that picks it" 
   test "$(grep -c '^  [^ ]*quillbax_ptch --prefix ' "$work/stderr")" = 2
 check "refused display, two copies: not taken for a choice cancelled" fails said "no prefix was picked"
 
-# A slow search: looking into each prefix takes 1.5 s (strace delays the lease the program
+# A slow search: looking into each prefix takes 3 s (strace delays the lease the program
 # takes on each game file, as a slow card would delay its reading), so the progress window is
-# up after the first, and gone once the choice is there.
-slowly=("$(command -v strace)" -o /dev/null -e trace=fcntl -e inject=fcntl:delay_enter=1500000)
+# up after the first, long enough to be read on a busy machine, and gone once the choice is
+# there.
+slowly=("$(command -v strace)" -o /dev/null -e trace=fcntl -e inject=fcntl:delay_enter=3000000)
 two_copies
 start -- "${slowly[@]}"
 window "$progress_title"
