@@ -150,6 +150,11 @@ for screen in 1024x768 1280x800; do
   game=$stand_in_game
   sleep 600 <"$game" &
   holder=$!
+  # Started only once the holder has the file open (within ten seconds).
+  for _ in $(seq 200); do
+    [ "$(readlink "/proc/$holder/fd/0" 2>/dev/null)" = "$(realpath "$game")" ] && break
+    sleep 0.05
+  done
   case="$screen, game in use"
   start LC_ALL=ru_RU.UTF-8
   window Error

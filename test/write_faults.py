@@ -311,7 +311,10 @@ def lease_held_elsewhere_is_in_use():
               NONE, "in use by another process")
         check("a lease held elsewhere is not reported as a system error",
               "Resource temporarily unavailable" not in stderr, stderr)
-        check("a file in use is given up within a second", took < 1.0, f"{took:.2f} s")
+        # Bounded well below the lease-break time, not timed: a busy machine may take a second
+        # to start the run alone.
+        check("a file in use is given up long before its lease would break (45 s)", took < 15.0,
+              f"{took:.2f} s")
         listed = subprocess.run([PROGRAM, "--list"], capture_output=True,
                                 stdin=subprocess.DEVNULL, env={**os.environ, "WINEPREFIX": PREFIX})
         out = listed.stdout.decode(errors="replace")
