@@ -79,6 +79,16 @@ fits() {
   echo "size: $tool $case ${width}x${height}"
   check "$case: the whole window is inside the $screen screen" inside
 }
+# error_box: the error box of `case` fits and holds no command line; Return ends the run,
+# status 1.
+error_box() {
+  window Error
+  fits
+  no_command
+  keys Return
+  finish
+  check "$case: status 1" test "$ended" = 1
+}
 # no_command: the box holds none of the terminal's command lines.
 holds_no_command() {
   local word
@@ -204,12 +214,7 @@ for screen in 1024x768 1280x800; do
     fits
     keys Escape
     case="$screen, no copy after the chooser, $language"
-    window Error
-    fits
-    no_command
-    keys Return
-    finish
-    check "$case: status 1" test "$ended" = 1
+    error_box
     check "$case: standard error still gives the commands" \
       eval 'said " --list" && said " --prefix "'
   done
@@ -217,12 +222,7 @@ for screen in 1024x768 1280x800; do
     # Outside Plasma no chooser is offered: the error says so.
     case="$screen, no copy, no chooser"
     start
-    window Error
-    fits
-    no_command
-    keys Return
-    finish
-    check "$case: status 1" test "$ended" = 1
+    error_box
   fi
 
   stop_session
