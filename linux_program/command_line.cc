@@ -71,6 +71,10 @@ std::string_view NearestOption(std::string_view argument) {
     }
   }
   if (begin_count == 1) return begun;
+  // Within two edits of an option only if at most two longer than it: an argument of any
+  // length is not measured against each (the table grows with the product of their lengths).
+  constexpr std::size_t kLongestName = std::string_view("non-interactive").size();
+  if (name.size() > kLongestName + 2) return {};
   std::string_view nearest;
   std::size_t best = name.size() <= 4 ? 2 : 3;
   for (const std::string_view option : kOptions) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +93,7 @@ const UnknownCase kUnknown[] = {
     {"Abbreviated", {"--non"}, "--non", "--non-interactive"},
     {"ValueToAFlag", {"--non-interactive=yes"}, "--non-interactive=yes", "--non-interactive"},
     {"FarFromAll", {"--undo"}, "--undo", ""},
+    {"FarLongerThanAny", {"--non-interactive-mode"}, "--non-interactive-mode", ""},
     {"Bogus", {"--bogus"}, "--bogus", ""},
     {"EndOfOptions", {"--"}, "--", ""},
     {"Empty", {""}, "", ""},
@@ -113,6 +115,16 @@ TEST_P(UnknownArgumentTest, IsNamedWithTheNearestOption) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, UnknownArgumentTest, testing::ValuesIn(kUnknown), CaseName());
+
+// An argument of any length is named without being measured against each option at length.
+TEST(UnknownArgument, AHugeArgumentIsNamedWithNoSuggestion) {
+  const std::string huge = "--" + std::string(1 << 20, 'x');
+  const std::vector<std::string_view> arguments = {huge};
+  const std::optional<UnknownArgument> found = FindUnknownArgument(arguments);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->argument.size(), huge.size());
+  EXPECT_EQ(found->suggestion, "");
+}
 
 // Every argument known, only their combination wrong: no argument to name.
 TEST(UnknownArgument, NoneWhereOnlyTheCombinationIsWrong) {
